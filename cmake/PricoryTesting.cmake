@@ -1,0 +1,25 @@
+# Every test goes through pricory_add_test, so that all of them are found by
+# ctest the same way and GUI tests get the offscreen platform.
+#
+#   pricory_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [ENV VAR=VALUE ...])
+include(GoogleTest)
+
+function(pricory_add_test name)
+    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;ENV" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+    if(NOT ARG_GUI)
+        target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    endif()
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+    set(env ${ARG_ENV})
+    if(ARG_GUI)
+        list(APPEND env QT_QPA_PLATFORM=offscreen)
+    endif()
+    # Discovery at test time, not build time: a sanitizer build or a GUI test
+    # must not have to run while the build is going on.
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

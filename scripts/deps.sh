@@ -1,0 +1,32 @@
+# Sourced by run.sh and test.sh: makes sure the Debian packages the build and
+# the tests need are there. As root it installs what is missing; otherwise it
+# prints the exact apt-get line and stops.
+
+PRICORY_RUN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libglib2.0-dev
+    shared-mime-info xdg-utils)
+PRICORY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
+    imagemagick chromium clang)
+
+pricory_missing_packages() {
+    local p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            printf '%s\n' "$p"
+        fi
+    done
+}
+
+pricory_install_packages() {
+    local missing
+    mapfile -t missing < <(pricory_missing_packages "$@")
+    [ "${#missing[@]}" -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Pricory needs these Debian packages; install them with:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        return 1
+    fi
+    echo "Installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq || return 1
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || return 1
+}

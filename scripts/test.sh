@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test twice: once as built normally, once
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+pricory_install_packages "${PRICORY_RUN_PACKAGES[@]}" "${PRICORY_TEST_PACKAGES[@]}"
+
+jobs=$(nproc)
+status=0
+for variant in normal sanitize; do
+    build=build/$variant
+    sanitize=OFF
+    [ "$variant" = sanitize ] && sanitize=ON
+    echo "== $variant build"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DPRICORY_SANITIZE="$sanitize" >/dev/null
+    cmake --build "$build" -j "$jobs"
+    echo "== $variant tests"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=1
+done
+exit "$status"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ProfileFiles.h"
+#include "shopcode/ComposeShopCode.h"
+
+#include <cstddef>
+#include <string>
+
+namespace app {
+
+// The install folder: a plain prefix for every data file name, ending with the
+// system's separator, or empty when the settings name none. Set once while the
+// main window is built and read-only afterwards.
+extern std::string MainDir;
+
+inline constexpr std::string_view SettingsFile = "pricory.ini";
+inline constexpr std::string_view SettingsSection = "Settings";
+inline constexpr std::string_view MainDirKey = "main dir";
+// The one cut that stays: "main dir" has always been read into 256 bytes.
+inline constexpr std::size_t MainDirCapacity = 256;
+
+[[nodiscard]] std::string ReadMainDir(const platform::ProfileFiles& profiles);
+
+// The ad folder made with the system's own file operations.
+class SystemAdFolderFiles final : public shopcode::AdFolderFiles {
+public:
+    void MakeFolder(const std::string& path) override;
+    void CopyReplacing(const std::string& from, const std::string& to) override;
+    [[nodiscard]] char Separator() const override;
+};
+
+} // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Where the files behind a bare profile name live: the user's own file, and
+// the installation's defaults behind it.
+struct ProfileLocations {
+    std::string userDir;
+    std::string defaultsDir;
+};
+
+// The system's usual places (implemented per system).
+[[nodiscard]] ProfileLocations DefaultProfileLocations();
+
+// Profile files addressed by bare name, as the Windows profile functions do.
+class ProfileFiles {
+public:
+    ProfileFiles();
+    explicit ProfileFiles(ProfileLocations locations);
+
+    // The value from the user's file, else from the defaults file, else
+    // defaultValue; cut to capacity (its terminating zero included) when given.
+    [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
+                                         std::string_view defaultValue,
+                                         std::optional<std::size_t> capacity,
+                                         std::string_view fileName) const;
+
+    // Sets key in the user's file, creating folder, file and section as needed
+    // and replacing the file as a whole. False when nothing was written.
+    [[nodiscard]] bool WriteString(std::string_view section, std::string_view key,
+                                   std::string_view value, std::string_view fileName) const;
+
+    [[nodiscard]] const ProfileLocations& Locations() const { return locations_; }
+
+private:
+    ProfileLocations locations_;
+};
+
+} // namespace platform

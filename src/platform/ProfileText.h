@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The text of a profile (INI) file, read and edited by the conventions of the
+// Windows profile functions, so that files written on either system mean the
+// same. Only the lines a write names ever change.
+namespace platform {
+
+// The value of key in the first section named section (names compare without
+// regard to ASCII case and surrounding blanks), with surrounding blanks and one
+// pair of enclosing quotes removed; nothing when the section or key is missing.
+[[nodiscard]] std::optional<std::string> FindProfileValue(std::string_view text,
+                                                          std::string_view section,
+                                                          std::string_view key);
+
+// The text with key set to value: replaced in place when present, else added
+// at the end of the section, else a new section at the end. Every other byte
+// stays. Nothing when a name or the value could forge or hide a line (line
+// breaks, "=" in a key, "]" in a section, empty or blank-edged names).
+[[nodiscard]] std::optional<std::string> SetProfileValue(std::string_view text,
+                                                         std::string_view section,
+                                                         std::string_view key,
+                                                         std::string_view value);
+
+// Cuts value to what a buffer of capacity bytes, its terminating zero
+// included, holds; a character cut in two is dropped whole.
+[[nodiscard]] std::string CutToCapacity(std::string value, std::size_t capacity);
+
+} // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/Files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// Closes on every path out, so a failure half-way leaks no descriptor.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string DirName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A new file beside path that nobody else can have opened; created with the
+// usual mode so the umask applies.
+std::optional<std::pair<std::string, int>> CreateTemporaryBeside(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = DirName(path) + "/." + BaseName(path) + ".tmp";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = stem + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return std::pair{std::move(name), fd};
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Writes through a temporary file and renames it over target; mode, when
+// given, is set on the new file before it takes the old one's place.
+template <typename Produce>
+bool ReplaceFile(const std::string& target, std::optional<mode_t> mode, Produce&& produce) {
+    auto temp = CreateTemporaryBeside(target);
+    if (!temp)
+        return false;
+    Fd fd{temp->second};
+    const bool written = produce(fd.get()) && (!mode || ::fchmod(fd.get(), *mode) == 0) &&
+                         ::fsync(fd.get()) == 0 && fd.Close();
+    if (!written || ::rename(temp->first.c_str(), target.c_str()) != 0) {
+        ::unlink(temp->first.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+char PathSeparator() { return '/'; }
+
+bool MakeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+bool CopyFileReplacing(const std::string& from, const std::string& to) {
+    Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st {};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return ReplaceFile(to, st.st_mode & 07777, [&](int out) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+            if (n == 0)
+                return true;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            if (!WriteAll(out, std::string_view(buffer, static_cast<std::size_t>(n))))
+                return false;
+        }
+    });
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents) {
+    std::string target = path;
+    // A settings file kept as a link to elsewhere stays a link: the file it
+    // points to is the one replaced.
+    struct stat lst {};
+    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    std::optional<mode_t> mode;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return false;
+        mode = st.st_mode & 07777;
+    }
+    return ReplaceFile(target, mode, [&](int out) { return WriteAll(out, contents); });
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st {};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    std::string contents;
+    if (st.st_size > 0)
+        contents.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n == 0)
+            return contents;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        contents.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+std::string ExecutableDir() {
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0)
+            return ".";
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(n));
+            return DirName(buffer);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,317 @@
+#include "platform/Programs.h"
+
+#include "platform/CommandLine.h"
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <memory>
+#include <signal.h>
+#include <spawn.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct GFreeDeleter {
+    void operator()(void* memory) const { g_free(memory); }
+};
+using GText = std::unique_ptr<char, GFreeDeleter>;
+
+struct GObjectDeleter {
+    void operator()(void* object) const { g_object_unref(object); }
+};
+using AppInfo = std::unique_ptr<GAppInfo, GObjectDeleter>;
+
+// A desktop entry may name its program bare, to be found through PATH, or
+// by a path; either way the caller wants the file that would run.
+std::string ProgramOf(GAppInfo* app) {
+    const char* executable = g_app_info_get_executable(app);
+    if (executable == nullptr || *executable == '\0') {
+        return {};
+    }
+    const GText found(g_find_program_in_path(executable));
+    return found ? std::string(found.get()) : std::string();
+}
+
+struct FreeDeleter {
+    void operator()(void* memory) const { std::free(memory); }
+};
+
+std::string WithoutLinks(const std::string& path) {
+    const std::unique_ptr<char, FreeDeleter> resolved(realpath(path.c_str(), nullptr));
+    return resolved ? std::string(resolved.get()) : path;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsRunnableFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
+}
+
+// Empty entries would mean the current folder, which is not a place programs
+// are looked for in here: what runs must not depend on where the user stood.
+std::vector<std::string> SearchFolders() {
+    std::string path;
+    if (const char* value = std::getenv("PATH")) {
+        path = value;
+    } else {
+        const std::size_t size = confstr(_CS_PATH, nullptr, 0);
+        if (size > 0) {
+            std::string standard(size, '\0');
+            confstr(_CS_PATH, standard.data(), size);
+            standard.resize(size - 1);
+            path = std::move(standard);
+        }
+    }
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t colon = path.find(':', start);
+        if (colon == std::string::npos) {
+            colon = path.size();
+        }
+        if (colon > start) {
+            folders.push_back(path.substr(start, colon - start));
+        }
+        start = colon + 1;
+    }
+    return folders;
+}
+
+std::string FindInFolders(const std::string& name, const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        std::string candidate = folder;
+        if (candidate.back() != '/') {
+            candidate += '/';
+        }
+        candidate += name;
+        if (IsRunnableFile(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+std::string FindThroughPath(const std::string& name) {
+    return FindInFolders(name, SearchFolders());
+}
+
+std::string FindProgram(const std::string& name) {
+    if (name.empty()) {
+        return {};
+    }
+    if (name.find('/') != std::string::npos) {
+        return IsRunnableFile(name) ? name : std::string();
+    }
+    std::vector<std::string> folders;
+    // A folder that is not absolute means the running program could not be
+    // found, and the current folder must not stand in for it.
+    if (std::string ownFolder = ExecutableDir(); ownFolder.starts_with('/')) {
+        folders.push_back(std::move(ownFolder));
+    }
+    for (std::string& folder : SearchFolders()) {
+        folders.push_back(std::move(folder));
+    }
+    return FindInFolders(name, folders);
+}
+
+// Windows names are not case-sensitive, so "START" and "NAVRUN.EXE" mean the
+// same as their lower-case forms.
+std::string FindNamedProgram(const std::string& name) {
+    if (EqualsIgnoringCase(name, "start")) {
+        return FindThroughPath("xdg-open");
+    }
+    if (std::string found = FindProgram(name); !found.empty()) {
+        return found;
+    }
+    constexpr std::string_view suffix = ".exe";
+    if (name.size() > suffix.size() &&
+        EqualsIgnoringCase(std::string_view(name).substr(name.size() - suffix.size()), suffix)) {
+        return FindProgram(name.substr(0, name.size() - suffix.size()));
+    }
+    return {};
+}
+
+class SpawnActions {
+public:
+    SpawnActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
+    ~SpawnActions() {
+        if (ok_) {
+            posix_spawn_file_actions_destroy(&actions_);
+        }
+    }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+
+    [[nodiscard]] bool ok() const { return ok_; }
+    posix_spawn_file_actions_t* get() { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+    bool ok_ = false;
+};
+
+class SpawnAttributes {
+public:
+    SpawnAttributes() { ok_ = posix_spawnattr_init(&attributes_) == 0; }
+    ~SpawnAttributes() {
+        if (ok_) {
+            posix_spawnattr_destroy(&attributes_);
+        }
+    }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+    [[nodiscard]] bool ok() const { return ok_; }
+    posix_spawnattr_t* get() { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_{};
+    bool ok_ = false;
+};
+
+// The started program must not hold on to the caller's terminal, its open
+// files or its signal state: it lives on after the caller, in a session of its
+// own, reading nothing.
+bool PrepareDetached(SpawnActions& actions, SpawnAttributes& attributes) {
+    if (!actions.ok() || !attributes.ok()) {
+        return false;
+    }
+    if (posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0) !=
+        0) {
+        return false;
+    }
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    // Descriptors opened without O_CLOEXEC anywhere in the process (a
+    // library's, a toolkit's) would otherwise stay open in the program.
+    if (posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1) != 0) {
+        return false;
+    }
+#endif
+    sigset_t noSignals;
+    sigemptyset(&noSignals);
+    // Runtimes commonly ignore these; an ignored signal would stay ignored in
+    // the program.
+    sigset_t toDefault;
+    sigemptyset(&toDefault);
+    sigaddset(&toDefault, SIGPIPE);
+    sigaddset(&toDefault, SIGXFSZ);
+    return posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                                          POSIX_SPAWN_SETSIGDEF) == 0 &&
+           posix_spawnattr_setsigmask(attributes.get(), &noSignals) == 0 &&
+           posix_spawnattr_setsigdefault(attributes.get(), &toDefault) == 0;
+}
+
+// The child has to be waited for by someone or it stays a zombie until we
+// exit. Ignoring SIGCHLD would do it for every child of the process and break
+// anyone else who waits for theirs (the toolkit's own processes among them); a
+// double fork needs code to run between fork and exec, which is unsafe in a
+// threaded program and which posix_spawn cannot do. A thread that waits for
+// exactly this child touches nothing else, costs one sleeping thread while the
+// program runs, and lets the caller go on at once.
+void ReapLater(pid_t child) {
+    try {
+        std::thread([child] {
+            int status = 0;
+            while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the program runs all the same and its entry
+        // goes when this process ends.
+    }
+}
+
+} // namespace
+
+std::string FindAssociatedProgram(const std::string& filePath) {
+    struct stat status {};
+    if (filePath.empty() || stat(filePath.c_str(), &status) != 0) {
+        return {};
+    }
+    gboolean uncertain = FALSE;
+    const GText type(g_content_type_guess(filePath.c_str(), nullptr, 0, &uncertain));
+    if (!type) {
+        return {};
+    }
+    const AppInfo app(g_app_info_get_default_for_type(type.get(), FALSE));
+    if (!app) {
+        return {};
+    }
+    return ProgramOf(app.get());
+}
+
+bool IsDefaultHttpHandler(const std::string& programPath) {
+    if (programPath.empty()) {
+        return false;
+    }
+    const AppInfo app(g_app_info_get_default_for_uri_scheme("http"));
+    if (!app) {
+        return false;
+    }
+    const std::string handler = ProgramOf(app.get());
+    return !handler.empty() && WithoutLinks(handler) == WithoutLinks(programPath);
+}
+
+std::optional<std::string> ShortPathName(const std::string& /*longPath*/) {
+    return std::nullopt;
+}
+
+bool StartCommandLine(const std::string& commandLine) {
+    std::vector<std::string> words = SplitCommandLine(commandLine);
+    if (words.empty()) {
+        return false;
+    }
+    std::string program = FindNamedProgram(words.front());
+    if (program.empty()) {
+        return false;
+    }
+    words.front() = program;
+
+    SpawnActions actions;
+    SpawnAttributes attributes;
+    if (!PrepareDetached(actions, attributes)) {
+        return false;
+    }
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), actions.get(), attributes.get(), argv.data(),
+                    environ) != 0) {
+        return false;
+    }
+    ReapLater(child);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,464 @@
+#include "platform/Programs.h"
+
+#include "platform/Files.h"
+#include "support/TempDir.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using testsupport::ReadFile;
+using testsupport::ScopedEnv;
+using testsupport::WriteFile;
+
+// Writes down how it was started, under its own name in PRICORY_TEST_RECORDS,
+// and appears there whole (written aside, then renamed).
+constexpr const char* kRecorder = R"(#!/bin/sh
+out="$PRICORY_TEST_RECORDS/${0##*/}"
+{
+    printf 'self=%s\n' "$0"
+    for a in "$@"; do printf 'arg=%s\n' "$a"; done
+    printf 'stdin=%s\n' "$(readlink /proc/$$/fd/0)"
+    for f in /proc/$$/fd/*; do printf 'fd=%s\n' "$(readlink "$f")"; done
+    read -r stat < /proc/$$/stat
+    printf 'stat=%s\n' "$stat"
+    while read -r key value; do
+        case "$key" in SigBlk:|SigIgn:) printf '%s%s\n' "$key" "$value";; esac
+    done < /proc/$$/status
+} > "$out.part"
+mv "$out.part" "$out"
+)";
+
+void WriteProgram(const std::string& path, std::string_view script) {
+    WriteFile(path, script);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::group_exec);
+}
+
+std::string DesktopEntry(const std::string& exec, const std::string& mimeTypes) {
+    return "[Desktop Entry]\nType=Application\nName=Test program\nExec=" + exec +
+           "\nMimeType=" + mimeTypes + "\n";
+}
+
+// A desktop of our own, so that what GIO answers depends on nothing of the
+// machine's but its MIME database. GIO reads these variables once, at its
+// first use, so this is made before any test runs (see main).
+class IsolatedDesktop {
+public:
+    IsolatedDesktop()
+        : bin(root / "bin"), apps(root / "apps"), records(root / "records"),
+          files(root / "files"), oldPath(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        for (const char* folder :
+             {"home", "config", "config-dirs", "data", "data/applications", "data-dirs", "cache",
+              "bin", "apps", "records", "files", "files/a b", "links", "empty-bin"}) {
+            std::filesystem::create_directory(root / folder);
+        }
+        std::filesystem::create_directory_symlink("/usr/share/mime", root / "data-dirs/mime");
+
+        WriteFile(root / "config/mimeapps.list",
+                  "[Default Applications]\n"
+                  "text/html=pricorytest-browser.desktop\n"
+                  "x-scheme-handler/http=pricorytest-browser.desktop\n"
+                  "image/png=pricorytest-viewer.desktop\n"
+                  "application/xhtml+xml=pricorytest-editor.desktop\n"
+                  "text/csv=pricorytest-gone.desktop\n");
+        WriteFile(root / "data/applications/pricorytest-browser.desktop",
+                  DesktopEntry("pricorytest-browser %u", "text/html;x-scheme-handler/http;"));
+        WriteFile(root / "data/applications/pricorytest-viewer.desktop",
+                  DesktopEntry(apps + "/pricorytest-viewer %f", "image/png;"));
+        WriteFile(root / "data/applications/pricorytest-editor.desktop",
+                  DesktopEntry("pricorytest-editor %f", "application/xhtml+xml;"));
+        WriteFile(root / "data/applications/pricorytest-gone.desktop",
+                  DesktopEntry("pricorytest-not-installed %f", "text/csv;"));
+
+        for (const char* name : {"pricorytest-browser", "pricorytest-editor", "xdg-open",
+                                 "pricorytest-record", "pricorytest-both.exe",
+                                 "pricorytest-both"}) {
+            WriteProgram(bin + "/" + name, kRecorder);
+        }
+        WriteProgram(bin + "/pricorytest-quick", "#!/bin/sh\nexit 0\n");
+        WriteFile(bin + "/pricorytest-plain", "#!/bin/sh\nexit 0\n");
+        std::filesystem::create_directory(bin + "/pricorytest-folder");
+        WriteProgram(apps + "/pricorytest-viewer", kRecorder);
+        std::filesystem::create_symlink(bin + "/pricorytest-browser",
+                                        root / "links/browser-link");
+
+        for (const char* name : {"page.htm", "page.html", "PAGE.HTM", "a b/page.htm",
+                                 "picture.png", "page.xhtml", "notes.txt", "data.zzqq",
+                                 "table.csv"}) {
+            WriteFile(files + "/" + name, "x\n");
+        }
+
+        setenv("HOME", (root / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (root / "config-dirs").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (root / "data-dirs").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+        unsetenv("XDG_CURRENT_DESKTOP");
+        setenv("PRICORY_TEST_RECORDS", records.c_str(), 1);
+        setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    }
+
+    // The folder itself goes with testsupport::TempDir.
+    const testsupport::TempDir root;
+    const std::string bin;
+    const std::string apps;
+    const std::string records;
+    const std::string files;
+    const std::string oldPath;
+};
+
+const IsolatedDesktop& Desktop() {
+    static const IsolatedDesktop desktop;
+    return desktop;
+}
+
+// What a recorder wrote down about its start.
+struct Record {
+    std::string self;
+    std::vector<std::string> args;
+    std::string stdinTarget;
+    std::vector<std::string> fdTargets;
+    std::string stat;
+    std::string blockedSignals;
+    std::string ignoredSignals;
+};
+
+// Started programs run on their own; the test waits for what it expects to
+// happen, and gives up after a generous bound so that a fault fails rather
+// than hangs.
+template <typename Condition> bool WaitFor(Condition condition) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+std::optional<Record> WaitForRecord(const std::string& name) {
+    const std::string path = Desktop().records + "/" + name;
+    if (!WaitFor([&] { return testsupport::Exists(path); })) {
+        return std::nullopt;
+    }
+    Record record;
+    std::istringstream lines(ReadFile(path));
+    for (std::string line; std::getline(lines, line);) {
+        const auto take = [&](std::string_view prefix, std::string& into) {
+            if (!line.starts_with(prefix)) {
+                return false;
+            }
+            into = line.substr(prefix.size());
+            return true;
+        };
+        std::string value;
+        if (take("arg=", value)) {
+            record.args.push_back(value);
+        } else if (take("fd=", value)) {
+            record.fdTargets.push_back(value);
+        } else if (!take("self=", record.self) && !take("stdin=", record.stdinTarget) &&
+                   !take("stat=", record.stat) && !take("SigBlk:", record.blockedSignals)) {
+            take("SigIgn:", record.ignoredSignals);
+        }
+    }
+    return record;
+}
+
+class ProgramsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& entry : std::filesystem::directory_iterator(Desktop().records)) {
+            std::filesystem::remove(entry.path());
+        }
+    }
+};
+
+struct AssociationCase {
+    const char* name;
+    std::string file;    // in the files folder
+    std::string program; // expected, empty for none
+};
+
+class FindAssociatedProgramTest : public testing::TestWithParam<AssociationCase> {};
+
+TEST_P(FindAssociatedProgramTest, GivesTheFullPathOfTheAssociatedProgram) {
+    const AssociationCase& c = GetParam();
+    EXPECT_EQ(platform::FindAssociatedProgram(Desktop().files + "/" + c.file), c.program);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FindAssociatedProgramTest,
+    testing::Values(
+        AssociationCase{"BareExecFoundThroughPath", "page.htm", Desktop().bin + "/pricorytest-browser"},
+        AssociationCase{"OtherNameOfTheSameType", "page.html", Desktop().bin + "/pricorytest-browser"},
+        AssociationCase{"ExtensionInCapitals", "PAGE.HTM", Desktop().bin + "/pricorytest-browser"},
+        AssociationCase{"BlankInFolder", "a b/page.htm", Desktop().bin + "/pricorytest-browser"},
+        AssociationCase{"ExecWithFullPath", "picture.png", Desktop().apps + "/pricorytest-viewer"},
+        AssociationCase{"AnotherProgramForAnotherType", "page.xhtml",
+                        Desktop().bin + "/pricorytest-editor"},
+        AssociationCase{"FileMissing", "missing.htm", ""},
+        AssociationCase{"NothingAssociatedWithTheType", "notes.txt", ""},
+        AssociationCase{"UnknownType", "data.zzqq", ""},
+        AssociationCase{"AssociatedProgramNotInstalled", "table.csv", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FindAssociatedProgram, EmptyPathHasNoProgram) {
+    EXPECT_EQ(platform::FindAssociatedProgram(""), "");
+}
+
+struct HttpHandlerCase {
+    const char* name;
+    std::string program;
+    bool isHandler;
+};
+
+class IsDefaultHttpHandlerTest : public testing::TestWithParam<HttpHandlerCase> {};
+
+TEST_P(IsDefaultHttpHandlerTest, ComparesWithTheHandlerOfHttpAddresses) {
+    EXPECT_EQ(platform::IsDefaultHttpHandler(GetParam().program), GetParam().isHandler);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, IsDefaultHttpHandlerTest,
+    testing::Values(
+        HttpHandlerCase{"TheHandler", Desktop().bin + "/pricorytest-browser", true},
+        HttpHandlerCase{"LinkToTheHandler", Desktop().root / "links/browser-link", true},
+        HttpHandlerCase{"RoundaboutPathToTheHandler",
+                        Desktop().bin + "/../bin/./pricorytest-browser", true},
+        HttpHandlerCase{"ProgramAssociatedWithAFileTypeOnly",
+                        Desktop().bin + "/pricorytest-editor", false},
+        HttpHandlerCase{"MissingProgramOfTheSameName", "/nonexistent/bin/pricorytest-browser",
+                        false},
+        HttpHandlerCase{"EmptyPath", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShortPathName, LinuxHasNoShortForm) {
+    EXPECT_EQ(platform::ShortPathName(Desktop().files + "/page.htm"), std::nullopt);
+    EXPECT_EQ(platform::ShortPathName("/nonexistent"), std::nullopt);
+}
+
+struct StartCase {
+    const char* name;
+    std::string commandLine;
+    std::string recorder;    // whose record appears
+    std::string programPath; // what it was started as
+    std::vector<std::string> args;
+};
+
+class StartCommandLineTest : public ProgramsTest, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartCommandLineTest, StartsTheNamedProgramWithTheOtherWords) {
+    const StartCase& c = GetParam();
+    ASSERT_TRUE(platform::StartCommandLine(c.commandLine));
+    const std::optional<Record> record = WaitForRecord(c.recorder);
+    ASSERT_TRUE(record) << c.recorder << " did not run";
+    EXPECT_EQ(record->self, c.programPath);
+    EXPECT_EQ(record->args, c.args);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, StartCommandLineTest,
+    testing::Values(
+        StartCase{"StartOpensTheQuotedPathAsOneArgument",
+                  R"(start "/tmp/x y/shopper.htm")",
+                  "xdg-open",
+                  Desktop().bin + "/xdg-open",
+                  {"/tmp/x y/shopper.htm"}},
+        StartCase{"StartInCapitals", R"(START "/tmp/shopper.htm")", "xdg-open",
+                  Desktop().bin + "/xdg-open", {"/tmp/shopper.htm"}},
+        StartCase{"LauncherLineFindsTheProgramWithoutExe",
+                  "pricorytest-record.exe >file:///home/a b/shopper.htm",
+                  "pricorytest-record",
+                  Desktop().bin + "/pricorytest-record",
+                  {">file:///home/a", "b/shopper.htm"}},
+        StartCase{"ExeInCapitals", "pricorytest-record.EXE x", "pricorytest-record",
+                  Desktop().bin + "/pricorytest-record", {"x"}},
+        StartCase{"ProgramWithExeInItsNameIsTakenFirst", "pricorytest-both.exe x",
+                  "pricorytest-both.exe", Desktop().bin + "/pricorytest-both.exe", {"x"}},
+        StartCase{"PlainName", R"(pricorytest-record a "b c" "" d\"e)", "pricorytest-record",
+                  Desktop().bin + "/pricorytest-record", {"a", "b c", "", "d\"e"}},
+        StartCase{"NoArguments", "pricorytest-record", "pricorytest-record",
+                  Desktop().bin + "/pricorytest-record", {}},
+        StartCase{"FullPath", Desktop().apps + "/pricorytest-viewer one", "pricorytest-viewer",
+                  Desktop().apps + "/pricorytest-viewer", {"one"}},
+        StartCase{"ShellCharactersAreJustText", "pricorytest-record ;echo $HOME `id` | > *",
+                  "pricorytest-record", Desktop().bin + "/pricorytest-record",
+                  {";echo", "$HOME", "`id`", "|", ">", "*"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NotStartedCase {
+    const char* name;
+    std::string commandLine;
+};
+
+class StartCommandLineFailureTest : public ProgramsTest,
+                                    public testing::WithParamInterface<NotStartedCase> {};
+
+TEST_P(StartCommandLineFailureTest, StartsNothing) {
+    EXPECT_FALSE(platform::StartCommandLine(GetParam().commandLine));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, StartCommandLineFailureTest,
+    testing::Values(NotStartedCase{"ProgramMissing", "pricorytest-nothing x"},
+                    NotStartedCase{"ProgramMissingWithExe", "pricorytest-nothing.exe x"},
+                    NotStartedCase{"NotExecutable", "pricorytest-plain"},
+                    NotStartedCase{"AFolder", "pricorytest-folder"},
+                    NotStartedCase{"MissingFullPath", "/nonexistent/bin/pricorytest-record"},
+                    NotStartedCase{"OnlyExe", ".exe"},
+                    NotStartedCase{"EmptyLine", ""},
+                    NotStartedCase{"BlankLine", " \t "},
+                    NotStartedCase{"EmptyProgramName", R"("" x)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramsTest, StartFailsWithoutAnOpener) {
+    const ScopedEnv path("PATH", (Desktop().root / "empty-bin").c_str());
+    EXPECT_FALSE(platform::StartCommandLine(R"(start "/tmp/shopper.htm")"));
+}
+
+TEST_F(ProgramsTest, EmptyEntriesInPathDoNotMeanTheCurrentFolder) {
+    const ScopedEnv path("PATH", ("::" + (Desktop().root / "empty-bin") + ":").c_str());
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(Desktop().bin);
+    const bool started = platform::StartCommandLine("pricorytest-record");
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(started);
+}
+
+// A program beside the running one comes before one of the same name on PATH,
+// so that an installation starts its own launcher.
+TEST_F(ProgramsTest, TheRunningProgramsFolderComesFirst) {
+    const std::string name = "pricorytest-beside-" + std::to_string(getpid());
+    const std::string beside = platform::ExecutableDir() + "/" + name;
+    WriteProgram(Desktop().bin + "/" + name, kRecorder);
+    WriteProgram(beside, kRecorder);
+    struct Remove {
+        std::string path;
+        ~Remove() { std::filesystem::remove(path); }
+    } const removeBeside{beside};
+
+    for (const std::string suffix : {"", ".exe"}) {
+        SCOPED_TRACE(name + suffix);
+        std::filesystem::remove(Desktop().records + "/" + name);
+        ASSERT_TRUE(platform::StartCommandLine(name + suffix + " x"));
+        const std::optional<Record> record = WaitForRecord(name);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->self, beside);
+    }
+}
+
+// The program outlives the caller: it must not read the caller's input, hold
+// its files open, share its session, or inherit its blocked or ignored
+// signals.
+TEST_F(ProgramsTest, StartedProgramIsDetachedFromTheCaller) {
+    const std::string marker = Desktop().root / "leak-marker";
+    WriteFile(marker, "");
+    const int open = ::open(marker.c_str(), O_RDONLY); // no O_CLOEXEC on purpose
+    ASSERT_GE(open, 0);
+    const int leaked = ::dup2(open, 57);
+    ASSERT_EQ(leaked, 57);
+
+    sigset_t blocked, previousMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &previousMask), 0);
+    const auto previousPipe = std::signal(SIGPIPE, SIG_IGN);
+
+    const bool started = platform::StartCommandLine("pricorytest-record");
+
+    std::signal(SIGPIPE, previousPipe);
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    ::close(leaked);
+    ::close(open);
+
+    ASSERT_TRUE(started);
+    const std::optional<Record> record = WaitForRecord("pricorytest-record");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->stdinTarget, "/dev/null");
+    for (const std::string& target : record->fdTargets) {
+        EXPECT_NE(target, marker) << "a descriptor of the caller stayed open";
+    }
+
+    // pid (name) state ppid pgrp session ...
+    const std::string afterName = record->stat.substr(record->stat.rfind(')') + 2);
+    std::istringstream fields(afterName);
+    std::string state, parent, group, session;
+    fields >> state >> parent >> group >> session;
+    EXPECT_EQ(session, record->stat.substr(0, record->stat.find(' ')))
+        << "not the leader of a session of its own";
+
+    EXPECT_EQ(std::stoull(record->blockedSignals, nullptr, 16), 0u);
+    EXPECT_EQ(std::stoull(record->ignoredSignals, nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u);
+}
+
+struct Child {
+    int pid;
+    char state;
+};
+
+std::vector<Child> ChildrenOfThisProcess() {
+    std::vector<Child> children;
+    const std::string self = std::to_string(getpid());
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::string stat;
+        try {
+            stat = ReadFile(entry.path() / "stat");
+        } catch (const std::exception&) {
+            continue; // gone meanwhile
+        }
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(stat.substr(close + 1));
+        char state = '?';
+        std::string parent;
+        fields >> state >> parent;
+        if (parent == self) {
+            children.push_back({std::stoi(name), state});
+        }
+    }
+    return children;
+}
+
+TEST_F(ProgramsTest, NoZombieIsLeftAfterManyPrograms) {
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(platform::StartCommandLine("pricorytest-quick " + std::to_string(i)));
+    }
+    WaitFor([] { return ChildrenOfThisProcess().empty(); });
+    std::string left;
+    for (const Child& child : ChildrenOfThisProcess()) {
+        left += " " + std::to_string(child.pid) + ":" + child.state;
+    }
+    EXPECT_EQ(left, "") << "children (pid:state) still there";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Desktop();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct ProgramResult {
+    int exitStatus = -1; // -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+struct ProgramRun {
+    std::string program;
+    std::vector<std::string> args;
+    // Added to (or, with nullopt, removed from) this process's environment.
+    std::map<std::string, std::optional<std::string>> env;
+    std::string workingDir;    // empty: this process's
+    std::string stdoutPath;    // empty: captured into ProgramResult::out
+    int timeoutSeconds = 60;   // killed after that, so a hang fails the test
+};
+
+// Runs a built program with no shell and waits for it.
+[[nodiscard]] ProgramResult RunProgram(const ProgramRun& run);
+
+} // namespace testsupport
