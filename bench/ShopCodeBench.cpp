@@ -14,8 +14,8 @@ namespace {
 
 class NoFiles final : public shopcode::AdFolderFiles {
 public:
-    void MakeFolder(const std::string&) override {}
-    void CopyReplacing(const std::string&, const std::string&) override {}
+    void MakeFolder(std::string_view) override {}
+    void CopyReplacing(std::string_view, std::string_view) override {}
     [[nodiscard]] char Separator() const override { return '/'; }
 };
 

@@ -10,16 +10,18 @@ std::string ReadMainDir(const platform::ProfileFiles& profiles) {
     return profiles.ReadString(SettingsSection, MainDirKey, "", MainDirCapacity, SettingsFile);
 }
 
-void SystemAdFolderFiles::MakeFolder(const std::string& path) {
+void SystemAdFolderFiles::MakeFolder(std::string_view path) {
     // An existing folder is the usual case from the second custom shopper on.
-    (void)platform::MakeFolder(path);
+    (void)platform::MakeFolder(std::string{path});
 }
 
-void SystemAdFolderFiles::CopyReplacing(const std::string& from, const std::string& to) {
+void SystemAdFolderFiles::CopyReplacing(std::string_view from, std::string_view to) {
     // A missing data file must not keep the owner from getting the code.
-    (void)platform::CopyFileReplacing(from, to);
+    (void)platform::CopyFileReplacing(std::string{from}, std::string{to});
 }
 
-char SystemAdFolderFiles::Separator() const { return platform::PathSeparator(); }
+char SystemAdFolderFiles::Separator() const {
+    return platform::PathSeparator();
+}
 
 } // namespace app

@@ -24,8 +24,8 @@ inline constexpr std::size_t MainDirCapacity = 256;
 // The ad folder made with the system's own file operations.
 class SystemAdFolderFiles final : public shopcode::AdFolderFiles {
 public:
-    void MakeFolder(const std::string& path) override;
-    void CopyReplacing(const std::string& from, const std::string& to) override;
+    void MakeFolder(std::string_view path) override;
+    void CopyReplacing(std::string_view from, std::string_view to) override;
     [[nodiscard]] char Separator() const override;
 };
 

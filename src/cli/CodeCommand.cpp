@@ -41,8 +41,8 @@ constexpr std::string_view Usage =
     "Exit status: 0 done, 1 the code could not be made or written, 2 a wrong command line.\n";
 
 struct Options {
-    shopcode::ShopEntries entries{false, false, std::string{InitialTitle},
-                                  std::string{InitialUrl}, std::string{InitialUrl}};
+    shopcode::ShopEntries entries{false, false, std::string{InitialTitle}, std::string{InitialUrl},
+                                  std::string{InitialUrl}};
     std::optional<std::string> mainDir;
     bool help = false;
     bool version = false;
@@ -89,8 +89,8 @@ int RunCodeCommand(std::span<const std::string_view> args, std::ostream& out, st
             }
             const auto target = ValueOption(options, name);
             if (!target) {
-                const bool isFlag = name == "--compact" || name == "--custom" ||
-                                    name == "--help" || name == "--version";
+                const bool isFlag = name == "--compact" || name == "--custom" || name == "--help" ||
+                                    name == "--version";
                 return BadUsage(err, isFlag ? "no value is taken by option" : "unknown option",
                                 name);
             }

@@ -12,9 +12,8 @@ namespace platform {
 // The value of key in the first section named section (names compare without
 // regard to ASCII case and surrounding blanks), with surrounding blanks and one
 // pair of enclosing quotes removed; nothing when the section or key is missing.
-[[nodiscard]] std::optional<std::string> FindProfileValue(std::string_view text,
-                                                          std::string_view section,
-                                                          std::string_view key);
+[[nodiscard]] std::optional<std::string>
+FindProfileValue(std::string_view text, std::string_view section, std::string_view key);
 
 // The text with key set to value: replaced in place when present, else added
 // at the end of the section, else a new section at the end. Every other byte

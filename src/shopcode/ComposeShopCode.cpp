@@ -4,6 +4,10 @@
 #include "shopcode/ShopTemplate.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace shopcode {
@@ -12,38 +16,86 @@ namespace {
 constexpr std::string_view Placeholder = "%s";
 constexpr std::string_view StandardTitle = "Gleanix";
 
-void AppendAttributeText(std::string& out, std::string_view value) {
-    for (char c : value) {
-        switch (c) {
-        case '"':
-            out += "&quot;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        default:
-            out += c;
-        }
-    }
+bool IsSpecial(char c) {
+    return c == '"' || c == '\r' || c == '\n';
 }
 
-std::size_t EscapedLength(std::string_view value) {
-    std::size_t n = value.size();
-    for (char c : value) {
-        if (c == '"')
-            n += 5;
-        else if (c == '\r' || c == '\n')
-            n += 4;
-    }
-    return n;
+std::string_view EscapeOf(char c) {
+    return c == '"' ? "&quot;" : c == '\r' ? "&#13;" : "&#10;";
 }
+
+// Eight bytes at a time: a byte loop over the values costs more than
+// copying the whole template. Each result marks exactly the special bytes of
+// the word (the high bit of each), so marks can be counted and located.
+constexpr std::uint64_t Ones = 0x0101010101010101u;
+constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Fu;
+
+std::uint64_t ZeroByteMarks(std::uint64_t x) {
+    return ~(((x & Low7) + Low7) | x | Low7);
+}
+
+std::uint64_t SpecialMarks(std::uint64_t word) {
+    return ZeroByteMarks(word ^ (Ones * '"')) | ZeroByteMarks(word ^ (Ones * '\r')) |
+           ZeroByteMarks(word ^ (Ones * '\n'));
+}
+
+constexpr bool WordAtATime = std::endian::native == std::endian::little;
+
+std::uint64_t LoadWord(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+std::size_t CountSpecial(std::string_view value) {
+    std::size_t count = 0;
+    const char* p = value.data();
+    const char* const end = p + value.size();
+    if constexpr (WordAtATime) {
+        for (; end - p >= 8; p += 8)
+            // One bit per marked byte, moved to its byte's foot and summed by
+            // the multiply (std::popcount is a library call without -mpopcnt).
+            count += static_cast<std::size_t>(((SpecialMarks(LoadWord(p)) >> 7) * Ones) >> 56);
+    }
+    for (; p < end; ++p)
+        count += IsSpecial(*p) ? 1 : 0;
+    return count;
+}
+
+const char* FindSpecial(const char* p, const char* end) {
+    if constexpr (WordAtATime) {
+        for (; end - p >= 8; p += 8) {
+            if (const std::uint64_t marks = SpecialMarks(LoadWord(p)))
+                return p + (std::countr_zero(marks) / 8);
+        }
+    }
+    for (; p < end; ++p) {
+        if (IsSpecial(*p))
+            return p;
+    }
+    return nullptr;
+}
+
+void AppendAttributeText(std::string& out, std::string_view value, std::size_t specials) {
+    if (specials == 0) {
+        out.append(value);
+        return;
+    }
+    const char* pos = value.data();
+    const char* const end = pos + value.size();
+    for (const char* at = FindSpecial(pos, end); at; at = FindSpecial(pos, end)) {
+        out.append(pos, static_cast<std::size_t>(at - pos));
+        out.append(EscapeOf(*at));
+        pos = at + 1;
+    }
+    out.append(pos, static_cast<std::size_t>(end - pos));
+}
+
+using PlaceholderOffsets = std::array<std::size_t, 3>;
 
 // The endpoint on line 4 may hold a "%" of its own, so placeholders are only
 // looked for after it.
-std::size_t PlaceholderSearchStart(std::string_view shopTemplate) {
+PlaceholderOffsets FindPlaceholders(std::string_view shopTemplate) {
     std::size_t pos = 0;
     for (int line = 0; line < 4; ++line) {
         pos = shopTemplate.find('\n', pos);
@@ -51,7 +103,26 @@ std::size_t PlaceholderSearchStart(std::string_view shopTemplate) {
             throw std::logic_error("shopper template is shorter than its header");
         ++pos;
     }
-    return pos;
+    PlaceholderOffsets offsets{};
+    for (std::size_t& offset : offsets) {
+        offset = shopTemplate.find(Placeholder, pos);
+        if (offset == std::string_view::npos)
+            throw std::logic_error("shopper template lacks a placeholder");
+        pos = offset + Placeholder.size();
+    }
+    return offsets;
+}
+
+// The two built-in templates are filled on every Next; their placeholders
+// are found once.
+PlaceholderOffsets PlaceholdersOf(std::string_view shopTemplate) {
+    static const PlaceholderOffsets full = FindPlaceholders(ShopTemplateFull);
+    static const PlaceholderOffsets compact = FindPlaceholders(ShopTemplateCompact);
+    if (shopTemplate.data() == ShopTemplateFull.data())
+        return full;
+    if (shopTemplate.data() == ShopTemplateCompact.data())
+        return compact;
+    return FindPlaceholders(shopTemplate);
 }
 
 } // namespace
@@ -59,19 +130,22 @@ std::size_t PlaceholderSearchStart(std::string_view shopTemplate) {
 std::string FillShopTemplate(std::string_view shopTemplate, std::string_view logo,
                              std::string_view home, std::string_view title) {
     const std::array<std::string_view, 3> values{logo, home, title};
+    std::array<std::size_t, 3> specials{};
+    std::size_t size = shopTemplate.size() - 3 * Placeholder.size();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        specials[i] = CountSpecial(values[i]);
+        // "&quot;" is the longest reference; the reserve may be a little more
+        // than needed, never less.
+        size += values[i].size() + specials[i] * 5;
+    }
     std::string out;
-    out.reserve(shopTemplate.size() + EscapedLength(logo) + EscapedLength(home) +
-                EscapedLength(title));
+    out.reserve(size);
+    const PlaceholderOffsets offsets = PlaceholdersOf(shopTemplate);
     std::size_t copied = 0;
-    std::size_t searchFrom = PlaceholderSearchStart(shopTemplate);
-    for (std::string_view value : values) {
-        const std::size_t at = shopTemplate.find(Placeholder, searchFrom);
-        if (at == std::string_view::npos)
-            throw std::logic_error("shopper template lacks a placeholder");
-        out.append(shopTemplate.substr(copied, at - copied));
-        AppendAttributeText(out, value);
-        copied = at + Placeholder.size();
-        searchFrom = copied;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        out.append(shopTemplate.substr(copied, offsets[i] - copied));
+        AppendAttributeText(out, values[i], specials[i]);
+        copied = offsets[i] + Placeholder.size();
     }
     out.append(shopTemplate.substr(copied));
     return out;
@@ -92,11 +166,26 @@ ShopCodeResult ComposeShopCode(const ShopEntries& entries, std::string_view main
     std::string code = FillShopTemplate(shopTemplate, logo, entries.homeUrl, entries.title);
 
     // Only once the code is complete, so a failure above touches nothing.
-    const std::string main{mainDir};
-    const std::string folder = main + "shopad";
+    // All three names in one buffer, each a view into it: one allocation. The
+    // reserve covers every name below, so no view is moved by a reallocation.
+    const char separator = files.Separator();
+    std::string names;
+    names.reserve(3 * mainDir.size() + 48);
+    const auto add = [&](std::initializer_list<std::string_view> parts) {
+        const std::size_t start = names.size();
+        for (std::string_view part : parts)
+            names.append(part);
+        return std::string_view{names}.substr(start);
+    };
+    const std::string_view folder = add({mainDir, "shopad"});
     files.MakeFolder(folder);
-    files.CopyReplacing(main + "sa.dat", folder + files.Separator() + "shopperad.htm");
-    files.CopyReplacing(main + "b.dat", folder + files.Separator() + "banner.gif");
+    const std::string_view pageFrom = add({mainDir, "sa.dat"});
+    const std::string_view pageTo = add({folder, std::string_view{&separator, 1}, "shopperad.htm"});
+    files.CopyReplacing(pageFrom, pageTo);
+    names.resize(folder.size());
+    const std::string_view bannerFrom = add({mainDir, "b.dat"});
+    const std::string_view bannerTo = add({folder, std::string_view{&separator, 1}, "banner.gif"});
+    files.CopyReplacing(bannerFrom, bannerTo);
     return code;
 }
 

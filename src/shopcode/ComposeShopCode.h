@@ -27,9 +27,9 @@ class AdFolderFiles {
 public:
     virtual ~AdFolderFiles() = default;
     // Creates the last level of the path only; an existing folder is fine.
-    virtual void MakeFolder(const std::string& path) = 0;
+    virtual void MakeFolder(std::string_view path) = 0;
     // Replaces the destination as a whole, or leaves it as it was.
-    virtual void CopyReplacing(const std::string& from, const std::string& to) = 0;
+    virtual void CopyReplacing(std::string_view from, std::string_view to) = 0;
     // The system's separator between a folder and a name in it.
     [[nodiscard]] virtual char Separator() const = 0;
 };

@@ -7,13 +7,15 @@ namespace {
 
 #define PRICORY_SHOP_HEAD                                                                          \
     "<!-- Comparison Shopper Start -->\r\n"                                                        \
-    "<font face=\"Arial\" size=\"2\" color=\"#000080\"><b>Find the Best values on the Web!<br>\r\n" \
+    "<font face=\"Arial\" size=\"2\" color=\"#000080\"><b>Find the Best values on the "            \
+    "Web!<br>\r\n"                                                                                 \
     "Try our Comparison Shopper</b></font>\r\n"                                                    \
     "<form method=\"POST\" action=\"" PRICORY_SHOP_SEARCH_ENDPOINT_LITERAL "\">\r\n"               \
     "<input type=\"hidden\" name=\"logo\" value=\"%s\">\r\n"                                       \
     "<input type=\"hidden\" name=\"home\" value=\"%s\">\r\n"                                       \
     "<input type=\"hidden\" name=\"title\" value=\"%s\">\r\n"                                      \
-    "<p><font face=\"Arial\" size=\"2\" color=\"#000080\"><b>Select a category:</b></font><br>\r\n"
+    "<p><font face=\"Arial\" size=\"2\" color=\"#000080\"><b>Select a "                            \
+    "category:</b></font><br>\r\n"
 
 // The line end of line 32 keeps the blank before it: pages pasted by owners
 // have always carried it, and the code is compared byte for byte.

@@ -1,4 +1,5 @@
 #include "app/Settings.h"
+
 #include "support/TempDir.h"
 
 #include <filesystem>

@@ -72,7 +72,8 @@ TEST_F(PricoryCode, CustomShopperCarriesTheEntriesAndFillsTheAdFolder) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const auto lines = testsupport::CrLfLines(r.out);
     ASSERT_EQ(lines.size(), 35u);
-    EXPECT_EQ(lines[4], "<input type=\"hidden\" name=\"logo\" value=\"http://www.example.com/l.gif\">");
+    EXPECT_EQ(lines[4],
+              "<input type=\"hidden\" name=\"logo\" value=\"http://www.example.com/l.gif\">");
     EXPECT_EQ(lines[5], "<input type=\"hidden\" name=\"home\" value=\"http://www.example.com/\">");
     EXPECT_EQ(lines[6],
               "<input type=\"hidden\" name=\"title\" value=\"Joe's &quot;Best&quot; %s\">");
@@ -84,8 +85,8 @@ TEST_F(PricoryCode, CustomShopperCarriesTheEntriesAndFillsTheAdFolder) {
 TEST_F(PricoryCode, MainDirOptionWinsOverTheSettingAndIsAFolder) {
     GiveDataFiles(dir / "other");
     GiveMainDir(dir / "data/");
-    const auto r = Run({"--custom", "--home", "http://www.example.com/", "--main-dir",
-                        dir / "other"});
+    const auto r =
+        Run({"--custom", "--home", "http://www.example.com/", "--main-dir", dir / "other"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(ReadFile(dir / "other/shopad/banner.gif"), "banner");
     EXPECT_FALSE(Exists(dir / "data"));
@@ -121,8 +122,8 @@ TEST_F(PricoryCode, WrongCommandLinesSayWhatIsWrongInOneLine) {
 TEST_F(PricoryCode, HelpAndVersion) {
     const auto help = Run({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    for (const char* option : {"--compact", "--custom", "--title", "--home", "--logo",
-                               "--main-dir", "--version"})
+    for (const char* option :
+         {"--compact", "--custom", "--title", "--home", "--logo", "--main-dir", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const auto version = Run({"--version"});
     EXPECT_EQ(version.exitStatus, 0);

@@ -1,6 +1,7 @@
 #include "platform/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,14 @@ struct SplitCase {
 };
 
 void PrintTo(const SplitCase& c, std::ostream* os) {
-    *os << c.commandLine;
+    *os << c.name;
 }
 
 class SplitCommandLineTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitCommandLineTest, GivesTheWordsAProgramSeesInArgv) {
-    EXPECT_EQ(platform::SplitCommandLine(GetParam().commandLine), GetParam().words);
+    EXPECT_EQ(platform::SplitCommandLine(GetParam().commandLine), GetParam().words)
+        << "command line: [" << GetParam().commandLine << "]";
 }
 
 const SplitCase kSeparators[] = {

@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+
 #include "support/TempDir.h"
 
 #include <filesystem>

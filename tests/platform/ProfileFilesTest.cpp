@@ -1,5 +1,6 @@
-#include "platform/Files.h"
 #include "platform/ProfileFiles.h"
+
+#include "platform/Files.h"
 #include "support/TempDir.h"
 
 #include <csignal>
@@ -133,7 +134,8 @@ TEST_F(ProfileFilesTest, RefusedValueLeavesTheFileAsItWas) {
 
 TEST_F(ProfileFilesTest, OnlyBareNamesAreFiles) {
     WriteFile(root / "outside.ini", "[Settings]\nmain dir=/x/\n");
-    EXPECT_EQ(profiles.ReadString("Settings", "main dir", "", std::nullopt, "../../outside.ini"), "");
+    EXPECT_EQ(profiles.ReadString("Settings", "main dir", "", std::nullopt, "../../outside.ini"),
+              "");
     EXPECT_FALSE(profiles.WriteString("Settings", "k", "v", "../x.ini"));
 }
 

@@ -62,7 +62,7 @@ const WriteCase WriteCases[] = {
      "[Settings]\r\nbrowser=/usr/bin/b\r\n"},
     {"replace in place keeps everything else",
      "; my settings\r\n\r\n[Settings]\r\nmain dir=/x/\r\nBrowser = old ; c\r\nz=1\r\n[Other]\r\n",
-     "settings", "browser", "/new", 
+     "settings", "browser", "/new",
      "; my settings\r\n\r\n[Settings]\r\nmain dir=/x/\r\nBrowser =/new\r\nz=1\r\n[Other]\r\n"},
     {"LF file stays LF", "[S]\nk=1\n", "S", "j", "2", "[S]\nk=1\nj=2\n"},
     {"new key goes after the section's last line, before blank lines",

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -26,7 +27,7 @@ using testsupport::WriteFile;
 
 // Writes down how it was started, under its own name in PRICORY_TEST_RECORDS,
 // and appears there whole (written aside, then renamed).
-constexpr const char* kRecorder = R"(#!/bin/sh
+constexpr const char* kRecorder = R"sh(#!/bin/sh
 out="$PRICORY_TEST_RECORDS/${0##*/}"
 {
     printf 'self=%s\n' "$0"
@@ -40,7 +41,7 @@ out="$PRICORY_TEST_RECORDS/${0##*/}"
     done < /proc/$$/status
 } > "$out.part"
 mv "$out.part" "$out"
-)";
+)sh";
 
 void WriteProgram(const std::string& path, std::string_view script) {
     WriteFile(path, script);
@@ -60,8 +61,8 @@ std::string DesktopEntry(const std::string& exec, const std::string& mimeTypes) 
 class IsolatedDesktop {
 public:
     IsolatedDesktop()
-        : bin(root / "bin"), apps(root / "apps"), records(root / "records"),
-          files(root / "files"), oldPath(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        : bin(root / "bin"), apps(root / "apps"), records(root / "records"), files(root / "files"),
+          oldPath(std::getenv("PATH") ? std::getenv("PATH") : "") {
         for (const char* folder :
              {"home", "config", "config-dirs", "data", "data/applications", "data-dirs", "cache",
               "bin", "apps", "records", "files", "files/a b", "links", "empty-bin"}) {
@@ -85,21 +86,19 @@ public:
         WriteFile(root / "data/applications/pricorytest-gone.desktop",
                   DesktopEntry("pricorytest-not-installed %f", "text/csv;"));
 
-        for (const char* name : {"pricorytest-browser", "pricorytest-editor", "xdg-open",
-                                 "pricorytest-record", "pricorytest-both.exe",
-                                 "pricorytest-both"}) {
+        for (const char* name :
+             {"pricorytest-browser", "pricorytest-editor", "xdg-open", "pricorytest-record",
+              "pricorytest-both.exe", "pricorytest-both"}) {
             WriteProgram(bin + "/" + name, kRecorder);
         }
         WriteProgram(bin + "/pricorytest-quick", "#!/bin/sh\nexit 0\n");
         WriteFile(bin + "/pricorytest-plain", "#!/bin/sh\nexit 0\n");
         std::filesystem::create_directory(bin + "/pricorytest-folder");
         WriteProgram(apps + "/pricorytest-viewer", kRecorder);
-        std::filesystem::create_symlink(bin + "/pricorytest-browser",
-                                        root / "links/browser-link");
+        std::filesystem::create_symlink(bin + "/pricorytest-browser", root / "links/browser-link");
 
-        for (const char* name : {"page.htm", "page.html", "PAGE.HTM", "a b/page.htm",
-                                 "picture.png", "page.xhtml", "notes.txt", "data.zzqq",
-                                 "table.csv"}) {
+        for (const char* name : {"page.htm", "page.html", "PAGE.HTM", "a b/page.htm", "picture.png",
+                                 "page.xhtml", "notes.txt", "data.zzqq", "table.csv"}) {
             WriteFile(files + "/" + name, "x\n");
         }
 
@@ -196,6 +195,10 @@ struct AssociationCase {
     std::string program; // expected, empty for none
 };
 
+void PrintTo(const AssociationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FindAssociatedProgramTest : public testing::TestWithParam<AssociationCase> {};
 
 TEST_P(FindAssociatedProgramTest, GivesTheFullPathOfTheAssociatedProgram) {
@@ -206,8 +209,10 @@ TEST_P(FindAssociatedProgramTest, GivesTheFullPathOfTheAssociatedProgram) {
 INSTANTIATE_TEST_SUITE_P(
     Files, FindAssociatedProgramTest,
     testing::Values(
-        AssociationCase{"BareExecFoundThroughPath", "page.htm", Desktop().bin + "/pricorytest-browser"},
-        AssociationCase{"OtherNameOfTheSameType", "page.html", Desktop().bin + "/pricorytest-browser"},
+        AssociationCase{"BareExecFoundThroughPath", "page.htm",
+                        Desktop().bin + "/pricorytest-browser"},
+        AssociationCase{"OtherNameOfTheSameType", "page.html",
+                        Desktop().bin + "/pricorytest-browser"},
         AssociationCase{"ExtensionInCapitals", "PAGE.HTM", Desktop().bin + "/pricorytest-browser"},
         AssociationCase{"BlankInFolder", "a b/page.htm", Desktop().bin + "/pricorytest-browser"},
         AssociationCase{"ExecWithFullPath", "picture.png", Desktop().apps + "/pricorytest-viewer"},
@@ -229,6 +234,10 @@ struct HttpHandlerCase {
     bool isHandler;
 };
 
+void PrintTo(const HttpHandlerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class IsDefaultHttpHandlerTest : public testing::TestWithParam<HttpHandlerCase> {};
 
 TEST_P(IsDefaultHttpHandlerTest, ComparesWithTheHandlerOfHttpAddresses) {
@@ -237,16 +246,16 @@ TEST_P(IsDefaultHttpHandlerTest, ComparesWithTheHandlerOfHttpAddresses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, IsDefaultHttpHandlerTest,
-    testing::Values(
-        HttpHandlerCase{"TheHandler", Desktop().bin + "/pricorytest-browser", true},
-        HttpHandlerCase{"LinkToTheHandler", Desktop().root / "links/browser-link", true},
-        HttpHandlerCase{"RoundaboutPathToTheHandler",
-                        Desktop().bin + "/../bin/./pricorytest-browser", true},
-        HttpHandlerCase{"ProgramAssociatedWithAFileTypeOnly",
-                        Desktop().bin + "/pricorytest-editor", false},
-        HttpHandlerCase{"MissingProgramOfTheSameName", "/nonexistent/bin/pricorytest-browser",
-                        false},
-        HttpHandlerCase{"EmptyPath", "", false}),
+    testing::Values(HttpHandlerCase{"TheHandler", Desktop().bin + "/pricorytest-browser", true},
+                    HttpHandlerCase{"LinkToTheHandler", Desktop().root / "links/browser-link",
+                                    true},
+                    HttpHandlerCase{"RoundaboutPathToTheHandler",
+                                    Desktop().bin + "/../bin/./pricorytest-browser", true},
+                    HttpHandlerCase{"ProgramAssociatedWithAFileTypeOnly",
+                                    Desktop().bin + "/pricorytest-editor", false},
+                    HttpHandlerCase{"MissingProgramOfTheSameName",
+                                    "/nonexistent/bin/pricorytest-browser", false},
+                    HttpHandlerCase{"EmptyPath", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShortPathName, LinuxHasNoShortForm) {
@@ -262,6 +271,10 @@ struct StartCase {
     std::vector<std::string> args;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StartCommandLineTest : public ProgramsTest, public testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartCommandLineTest, StartsTheNamedProgramWithTheOtherWords) {
@@ -273,40 +286,63 @@ TEST_P(StartCommandLineTest, StartsTheNamedProgramWithTheOtherWords) {
     EXPECT_EQ(record->args, c.args);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, StartCommandLineTest,
-    testing::Values(
-        StartCase{"StartOpensTheQuotedPathAsOneArgument",
-                  R"(start "/tmp/x y/shopper.htm")",
-                  "xdg-open",
-                  Desktop().bin + "/xdg-open",
-                  {"/tmp/x y/shopper.htm"}},
-        StartCase{"StartInCapitals", R"(START "/tmp/shopper.htm")", "xdg-open",
-                  Desktop().bin + "/xdg-open", {"/tmp/shopper.htm"}},
-        StartCase{"LauncherLineFindsTheProgramWithoutExe",
-                  "pricorytest-record.exe >file:///home/a b/shopper.htm",
-                  "pricorytest-record",
-                  Desktop().bin + "/pricorytest-record",
-                  {">file:///home/a", "b/shopper.htm"}},
-        StartCase{"ExeInCapitals", "pricorytest-record.EXE x", "pricorytest-record",
-                  Desktop().bin + "/pricorytest-record", {"x"}},
-        StartCase{"ProgramWithExeInItsNameIsTakenFirst", "pricorytest-both.exe x",
-                  "pricorytest-both.exe", Desktop().bin + "/pricorytest-both.exe", {"x"}},
-        StartCase{"PlainName", R"(pricorytest-record a "b c" "" d\"e)", "pricorytest-record",
-                  Desktop().bin + "/pricorytest-record", {"a", "b c", "", "d\"e"}},
-        StartCase{"NoArguments", "pricorytest-record", "pricorytest-record",
-                  Desktop().bin + "/pricorytest-record", {}},
-        StartCase{"FullPath", Desktop().apps + "/pricorytest-viewer one", "pricorytest-viewer",
-                  Desktop().apps + "/pricorytest-viewer", {"one"}},
-        StartCase{"ShellCharactersAreJustText", "pricorytest-record ;echo $HOME `id` | > *",
-                  "pricorytest-record", Desktop().bin + "/pricorytest-record",
-                  {";echo", "$HOME", "`id`", "|", ">", "*"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandLines, StartCommandLineTest,
+                         testing::Values(StartCase{"StartOpensTheQuotedPathAsOneArgument",
+                                                   R"(start "/tmp/x y/shopper.htm")",
+                                                   "xdg-open",
+                                                   Desktop().bin + "/xdg-open",
+                                                   {"/tmp/x y/shopper.htm"}},
+                                         StartCase{"StartInCapitals",
+                                                   R"(START "/tmp/shopper.htm")",
+                                                   "xdg-open",
+                                                   Desktop().bin + "/xdg-open",
+                                                   {"/tmp/shopper.htm"}},
+                                         StartCase{
+                                             "LauncherLineFindsTheProgramWithoutExe",
+                                             "pricorytest-record.exe >file:///home/a b/shopper.htm",
+                                             "pricorytest-record",
+                                             Desktop().bin + "/pricorytest-record",
+                                             {">file:///home/a", "b/shopper.htm"}},
+                                         StartCase{"ExeInCapitals",
+                                                   "pricorytest-record.EXE x",
+                                                   "pricorytest-record",
+                                                   Desktop().bin + "/pricorytest-record",
+                                                   {"x"}},
+                                         StartCase{"ProgramWithExeInItsNameIsTakenFirst",
+                                                   "pricorytest-both.exe x",
+                                                   "pricorytest-both.exe",
+                                                   Desktop().bin + "/pricorytest-both.exe",
+                                                   {"x"}},
+                                         StartCase{"PlainName",
+                                                   R"(pricorytest-record a "b c" "" d\"e)",
+                                                   "pricorytest-record",
+                                                   Desktop().bin + "/pricorytest-record",
+                                                   {"a", "b c", "", "d\"e"}},
+                                         StartCase{"NoArguments",
+                                                   "pricorytest-record",
+                                                   "pricorytest-record",
+                                                   Desktop().bin + "/pricorytest-record",
+                                                   {}},
+                                         StartCase{"FullPath",
+                                                   Desktop().apps + "/pricorytest-viewer one",
+                                                   "pricorytest-viewer",
+                                                   Desktop().apps + "/pricorytest-viewer",
+                                                   {"one"}},
+                                         StartCase{"ShellCharactersAreJustText",
+                                                   "pricorytest-record ;echo $HOME `id` | > *",
+                                                   "pricorytest-record",
+                                                   Desktop().bin + "/pricorytest-record",
+                                                   {";echo", "$HOME", "`id`", "|", ">", "*"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct NotStartedCase {
     const char* name;
     std::string commandLine;
 };
+
+void PrintTo(const NotStartedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StartCommandLineFailureTest : public ProgramsTest,
                                     public testing::WithParamInterface<NotStartedCase> {};
@@ -322,8 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NotStartedCase{"NotExecutable", "pricorytest-plain"},
                     NotStartedCase{"AFolder", "pricorytest-folder"},
                     NotStartedCase{"MissingFullPath", "/nonexistent/bin/pricorytest-record"},
-                    NotStartedCase{"OnlyExe", ".exe"},
-                    NotStartedCase{"EmptyLine", ""},
+                    NotStartedCase{"OnlyExe", ".exe"}, NotStartedCase{"EmptyLine", ""},
                     NotStartedCase{"BlankLine", " \t "},
                     NotStartedCase{"EmptyProgramName", R"("" x)"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -381,8 +416,19 @@ TEST_F(ProgramsTest, StartedProgramIsDetachedFromTheCaller) {
     ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &previousMask), 0);
     const auto previousPipe = std::signal(SIGPIPE, SIG_IGN);
 
+    // Our own input becomes a pipe for the moment, so that passing it on shows.
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const int savedInput = ::dup(STDIN_FILENO);
+    ASSERT_GE(savedInput, 0);
+    ASSERT_EQ(::dup2(input[0], STDIN_FILENO), STDIN_FILENO);
+
     const bool started = platform::StartCommandLine("pricorytest-record");
 
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    ::close(input[0]);
+    ::close(input[1]);
     std::signal(SIGPIPE, previousPipe);
     pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
     ::close(leaked);
@@ -404,8 +450,10 @@ TEST_F(ProgramsTest, StartedProgramIsDetachedFromTheCaller) {
     EXPECT_EQ(session, record->stat.substr(0, record->stat.find(' ')))
         << "not the leader of a session of its own";
 
-    EXPECT_EQ(std::stoull(record->blockedSignals, nullptr, 16), 0u);
-    EXPECT_EQ(std::stoull(record->ignoredSignals, nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u);
+    EXPECT_EQ(std::stoull(record->blockedSignals, nullptr, 16), 0u)
+        << "blocked signals: " << record->blockedSignals;
+    EXPECT_EQ(std::stoull(record->ignoredSignals, nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u)
+        << "SIGPIPE stayed ignored";
 }
 
 struct Child {

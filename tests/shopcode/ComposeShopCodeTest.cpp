@@ -1,5 +1,6 @@
-#include "ShopCodeText.h"
 #include "shopcode/ComposeShopCode.h"
+
+#include "ShopCodeText.h"
 #include "shopcode/ServiceSettings.h"
 
 #include <cstring>
@@ -17,9 +18,11 @@ namespace {
 class RecordingFiles final : public shopcode::AdFolderFiles {
 public:
     std::vector<std::string> calls;
-    void MakeFolder(const std::string& path) override { calls.push_back("mkdir " + path); }
-    void CopyReplacing(const std::string& from, const std::string& to) override {
-        calls.push_back("copy " + from + " -> " + to);
+    void MakeFolder(std::string_view path) override {
+        calls.push_back("mkdir " + std::string{path});
+    }
+    void CopyReplacing(std::string_view from, std::string_view to) override {
+        calls.push_back("copy " + std::string{from} + " -> " + std::string{to});
     }
     [[nodiscard]] char Separator() const override { return '/'; }
 };
@@ -53,37 +56,80 @@ struct Case {
 const std::string ServiceHome{shopcode::ServiceHomeUrl};
 
 const Case Cases[] = {
-    {"initial home page box", {true, false, "MYSITE Comparison Shopper", "http://", "http://"}, true, "", "", ""},
+    {"initial home page box",
+     {true, false, "MYSITE Comparison Shopper", "http://", "http://"},
+     true,
+     "",
+     "",
+     ""},
     {"home of 12 characters", {true, false, "T", "http://a.com", ""}, true, "", "", ""},
     {"empty home", {true, true, "T", "", "http://logo.example/x.gif"}, true, "", "", ""},
-    {"home of 13 characters", {true, false, "T", "http://ab.com", ""}, false, "", "http://ab.com", "T"},
+    {"home of 13 characters",
+     {true, false, "T", "http://ab.com", ""},
+     false,
+     "",
+     "http://ab.com",
+     "T"},
     {"12 characters and a blank",
-     {true, false, "T", "http://a.com ", ""}, false, "", "http://a.com ", "T"},
+     {true, false, "T", "http://a.com ", ""},
+     false,
+     "",
+     "http://a.com ",
+     "T"},
     {"home as entered: page, capitals, blanks",
-     {true, false, "T", "HTTP://Example.COM/Index.html  ", ""}, false, "",
-     "HTTP://Example.COM/Index.html  ", "T"},
+     {true, false, "T", "HTTP://Example.COM/Index.html  ", ""},
+     false,
+     "",
+     "HTTP://Example.COM/Index.html  ",
+     "T"},
     {"initial logo box gives an empty logo",
-     {true, false, "T", "http://www.example.com/", "http://"}, false, "", "http://www.example.com/",
+     {true, false, "T", "http://www.example.com/", "http://"},
+     false,
+     "",
+     "http://www.example.com/",
      "T"},
     {"logo of 8 characters used whole",
-     {true, false, "T", "http://www.example.com/", "http://x"}, false, "http://x",
-     "http://www.example.com/", "T"},
-    {"empty title", {true, false, "", "http://www.example.com/", ""}, false, "",
-     "http://www.example.com/", ""},
+     {true, false, "T", "http://www.example.com/", "http://x"},
+     false,
+     "http://x",
+     "http://www.example.com/",
+     "T"},
+    {"empty title",
+     {true, false, "", "http://www.example.com/", ""},
+     false,
+     "",
+     "http://www.example.com/",
+     ""},
     {"title with a placeholder stays as typed",
-     {true, false, "100%s off %d", "http://www.example.com/", "%s%s%s%s"}, false, "%s%s%s%s",
-     "http://www.example.com/", "100%s off %d"},
+     {true, false, "100%s off %d", "http://www.example.com/", "%s%s%s%s"},
+     false,
+     "%s%s%s%s",
+     "http://www.example.com/",
+     "100%s off %d"},
     {"quotes become references, the rest stays",
-     {true, false, "Joe's \"Best\" <Shop> & Co", "http://x.com/?a=\"1\"&b", ""}, false, "",
-     "http://x.com/?a=&quot;1&quot;&b", "Joe's &quot;Best&quot; <Shop> & Co"},
+     {true, false, "Joe's \"Best\" <Shop> & Co", "http://x.com/?a=\"1\"&b", ""},
+     false,
+     "",
+     "http://x.com/?a=&quot;1&quot;&b",
+     "Joe's &quot;Best&quot; <Shop> & Co"},
     {"line breaks cannot split the code",
-     {true, false, "two\r\nlines\n", "http://www.example.com/", ""}, false, "",
-     "http://www.example.com/", "two&#13;&#10;lines&#10;"},
+     {true, false, "two\r\nlines\n", "http://www.example.com/", ""},
+     false,
+     "",
+     "http://www.example.com/",
+     "two&#13;&#10;lines&#10;"},
     {"standard ignores all three boxes",
-     {false, false, "My \"title\"", "short", "http://www.example.com/logo.gif"}, false, "",
-     ServiceHome.c_str(), "Gleanix"},
-    {"standard with an empty home page box", {false, true, "", "", ""}, false, "",
-     ServiceHome.c_str(), "Gleanix"},
+     {false, false, "My \"title\"", "short", "http://www.example.com/logo.gif"},
+     false,
+     "",
+     ServiceHome.c_str(),
+     "Gleanix"},
+    {"standard with an empty home page box",
+     {false, true, "", "", ""},
+     false,
+     "",
+     ServiceHome.c_str(),
+     "Gleanix"},
 };
 
 class ComposeCases : public ::testing::TestWithParam<Case> {};
@@ -130,9 +176,9 @@ TEST(ComposeShopCode, EmptyMainDirGivesNamesRelativeToTheCurrentFolder) {
     const auto result =
         ComposeShopCode({true, false, "T", "http://www.example.com/", ""}, "", files);
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
-    EXPECT_EQ(files.calls, (std::vector<std::string>{"mkdir shopad",
-                                                     "copy sa.dat -> shopad/shopperad.htm",
-                                                     "copy b.dat -> shopad/banner.gif"}));
+    EXPECT_EQ(files.calls,
+              (std::vector<std::string>{"mkdir shopad", "copy sa.dat -> shopad/shopperad.htm",
+                                        "copy b.dat -> shopad/banner.gif"}));
 }
 
 TEST(ComposeShopCode, LongValuesAreNeverCut) {

@@ -1,7 +1,8 @@
+#include "shopcode/ShopTemplate.h"
+
 #include "ShopCodeText.h"
 #include "shopcode/ComposeShopCode.h"
 #include "shopcode/ServiceSettings.h"
-#include "shopcode/ShopTemplate.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@ namespace {
 
 class NoFiles final : public shopcode::AdFolderFiles {
 public:
-    void MakeFolder(const std::string&) override {}
-    void CopyReplacing(const std::string&, const std::string&) override {}
+    void MakeFolder(std::string_view) override {}
+    void CopyReplacing(std::string_view, std::string_view) override {}
     [[nodiscard]] char Separator() const override { return '/'; }
 };
 
@@ -98,8 +99,8 @@ TEST(ShopTemplate, OnlyBooksByKeywordIsSelectedAndHardwareCarriesItsShortValue) 
     EXPECT_EQ(lines[11], "<option selected value=\"Books by Keyword\">Books by Keyword</option>");
     EXPECT_EQ(lines[15], "<option value=\"Hardware\">Computer Hardware</option>");
     EXPECT_EQ(lines[16], "<option value=\"Software\">Computer Software</option>");
-    const auto options = std::count_if(lines.begin(), lines.end(),
-                                       [](const std::string& l) { return l.starts_with("<option"); });
+    const auto options = std::count_if(
+        lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("<option"); });
     EXPECT_EQ(options, 20);
 }
 

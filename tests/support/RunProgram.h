@@ -18,9 +18,9 @@ struct ProgramRun {
     std::vector<std::string> args;
     // Added to (or, with nullopt, removed from) this process's environment.
     std::map<std::string, std::optional<std::string>> env;
-    std::string workingDir;    // empty: this process's
-    std::string stdoutPath;    // empty: captured into ProgramResult::out
-    int timeoutSeconds = 60;   // killed after that, so a hang fails the test
+    std::string workingDir;  // empty: this process's
+    std::string stdoutPath;  // empty: captured into ProgramResult::out
+    int timeoutSeconds = 60; // killed after that, so a hang fails the test
 };
 
 // Runs a built program with no shell and waits for it.

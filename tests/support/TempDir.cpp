@@ -48,7 +48,8 @@ std::string ReadFile(const std::string& path) {
 
 bool Exists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found &&
+    return std::filesystem::symlink_status(path, ec).type() !=
+               std::filesystem::file_type::not_found &&
            !ec;
 }
 

@@ -95,9 +95,13 @@ bool ReplaceFile(const std::string& target, std::optional<mode_t> mode, Produce&
 
 } // namespace
 
-char PathSeparator() { return '/'; }
+char PathSeparator() {
+    return '/';
+}
 
-bool MakeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+bool MakeFolder(const std::string& path) {
+    return ::mkdir(path.c_str(), 0777) == 0;
+}
 
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
     Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
