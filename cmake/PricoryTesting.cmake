@@ -1,14 +1,17 @@
 # Every test goes through pricory_add_test, so that all of them are found by
 # ctest the same way and GUI tests get the offscreen platform.
 #
-#   pricory_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [ENV VAR=VALUE ...])
+#   pricory_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [OWN_MAIN] [ENV VAR=VALUE ...])
+#
+# GUI tests and OWN_MAIN tests bring their own main(): a GUI test makes its
+# application object, and some tests must set up the environment first.
 include(GoogleTest)
 
 function(pricory_add_test name)
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;OWN_MAIN" "" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
-    if(NOT ARG_GUI)
+    if(NOT ARG_GUI AND NOT ARG_OWN_MAIN)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)

@@ -9,6 +9,9 @@ namespace platform {
 // The separator between a folder and a name in it.
 [[nodiscard]] char PathSeparator();
 
+// Whether two names differing only in letter case name different files.
+[[nodiscard]] bool FileNamesAreCaseSensitive();
+
 // Creates the last level of path. False when it could not (it exists, or its
 // parent is missing).
 bool MakeFolder(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,12 +20,20 @@ namespace platform {
 // where it has none, and the long path is to be used.
 [[nodiscard]] std::optional<std::string> ShortPathName(const std::string& longPath);
 
+// Starts program with exactly args as its arguments (nothing is split, joined
+// or quoted) and returns at once. program is found by the rules of a command
+// line's first word, below. No shell is involved. The program runs detached, in
+// a session of its own, and is never waited for; the caller may exit right after
+// and the program lives on. False when nothing was started: program not found
+// or not runnable, or a word holding a zero byte, which could not reach the
+// program whole.
+[[nodiscard]] bool StartProgram(const std::string& program, const std::vector<std::string>& args);
+
 // Starts the program named by the first word of a Windows command line (split
-// by SplitCommandLine), with the other words as its arguments, and returns at
-// once. The program is looked for in the folder of the running program, then
+// by SplitCommandLine), with the other words as its arguments, as StartProgram
+// does. The program is looked for in the folder of the running program, then
 // through PATH; a name ending in ".exe" that is not found is looked for again
-// without it; "start" is the desktop's opener. No shell is involved. The
-// program runs detached and is never waited for. True when it was started.
+// without it; "start" is the desktop's opener. True when it was started.
 bool StartCommandLine(const std::string& commandLine);
 
 } // namespace platform

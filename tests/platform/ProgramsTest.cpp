@@ -1,6 +1,7 @@
 #include "platform/Programs.h"
 
 #include "platform/Files.h"
+#include "support/IsolatedDesktop.h"
 #include "support/TempDir.h"
 
 #include <chrono>
@@ -25,118 +26,61 @@ using testsupport::ReadFile;
 using testsupport::ScopedEnv;
 using testsupport::WriteFile;
 
-// Writes down how it was started, under its own name in PRICORY_TEST_RECORDS,
-// and appears there whole (written aside, then renamed).
-constexpr const char* kRecorder = R"sh(#!/bin/sh
-out="$PRICORY_TEST_RECORDS/${0##*/}"
-{
-    printf 'self=%s\n' "$0"
-    for a in "$@"; do printf 'arg=%s\n' "$a"; done
-    printf 'stdin=%s\n' "$(readlink /proc/$$/fd/0)"
-    for f in /proc/$$/fd/*; do printf 'fd=%s\n' "$(readlink "$f")"; done
-    read -r stat < /proc/$$/stat
-    printf 'stat=%s\n' "$stat"
-    while read -r key value; do
-        case "$key" in SigBlk:|SigIgn:) printf '%s%s\n' "$key" "$value";; esac
-    done < /proc/$$/status
-} > "$out.part"
-mv "$out.part" "$out"
-)sh";
+using testsupport::RecorderScript;
+using testsupport::Record;
+using testsupport::WriteProgram;
 
-void WriteProgram(const std::string& path, std::string_view script) {
-    WriteFile(path, script);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all |
-                                           std::filesystem::perms::group_read |
-                                           std::filesystem::perms::group_exec);
-}
-
-std::string DesktopEntry(const std::string& exec, const std::string& mimeTypes) {
-    return "[Desktop Entry]\nType=Application\nName=Test program\nExec=" + exec +
-           "\nMimeType=" + mimeTypes + "\n";
-}
-
-// A desktop of our own, so that what GIO answers depends on nothing of the
-// machine's but its MIME database. GIO reads these variables once, at its
-// first use, so this is made before any test runs (see main).
-class IsolatedDesktop {
+// The machine's desktop stays out of it: GIO sees only these programs.
+class ProgramsDesktop : public testsupport::IsolatedDesktop {
 public:
-    IsolatedDesktop()
-        : bin(root / "bin"), apps(root / "apps"), records(root / "records"), files(root / "files"),
-          oldPath(std::getenv("PATH") ? std::getenv("PATH") : "") {
-        for (const char* folder :
-             {"home", "config", "config-dirs", "data", "data/applications", "data-dirs", "cache",
-              "bin", "apps", "records", "files", "files/a b", "links", "empty-bin"}) {
+    ProgramsDesktop()
+        : IsolatedDesktop(
+              {
+                  {"pricorytest-browser", "pricorytest-browser %u",
+                   "text/html;x-scheme-handler/http;"},
+                  {"pricorytest-viewer", "@ROOT@/apps/pricorytest-viewer %f", "image/png;"},
+                  {"pricorytest-editor", "pricorytest-editor %f", "application/xhtml+xml;"},
+                  {"pricorytest-gone", "pricorytest-not-installed %f", "text/csv;"},
+                  {"pricorytest-spaced", "\"@ROOT@/Program Files/pricorytest-spaced\" %f",
+                   "text/x-tex;"},
+              },
+              {
+                  {"text/html", "pricorytest-browser"},
+                  {"x-scheme-handler/http", "pricorytest-browser"},
+                  {"image/png", "pricorytest-viewer"},
+                  {"application/xhtml+xml", "pricorytest-editor"},
+                  {"text/csv", "pricorytest-gone"},
+                  {"text/x-tex", "pricorytest-spaced"},
+              }),
+          apps(root / "apps") {
+        for (const char* folder : {"apps", "files/a b", "links", "empty-bin", "Program Files"})
             std::filesystem::create_directory(root / folder);
-        }
-        std::filesystem::create_directory_symlink("/usr/share/mime", root / "data-dirs/mime");
-
-        WriteFile(root / "config/mimeapps.list",
-                  "[Default Applications]\n"
-                  "text/html=pricorytest-browser.desktop\n"
-                  "x-scheme-handler/http=pricorytest-browser.desktop\n"
-                  "image/png=pricorytest-viewer.desktop\n"
-                  "application/xhtml+xml=pricorytest-editor.desktop\n"
-                  "text/csv=pricorytest-gone.desktop\n");
-        WriteFile(root / "data/applications/pricorytest-browser.desktop",
-                  DesktopEntry("pricorytest-browser %u", "text/html;x-scheme-handler/http;"));
-        WriteFile(root / "data/applications/pricorytest-viewer.desktop",
-                  DesktopEntry(apps + "/pricorytest-viewer %f", "image/png;"));
-        WriteFile(root / "data/applications/pricorytest-editor.desktop",
-                  DesktopEntry("pricorytest-editor %f", "application/xhtml+xml;"));
-        WriteFile(root / "data/applications/pricorytest-gone.desktop",
-                  DesktopEntry("pricorytest-not-installed %f", "text/csv;"));
-
         for (const char* name :
              {"pricorytest-browser", "pricorytest-editor", "xdg-open", "pricorytest-record",
               "pricorytest-both.exe", "pricorytest-both"}) {
-            WriteProgram(bin + "/" + name, kRecorder);
+            WriteProgram(bin + "/" + name, RecorderScript);
         }
         WriteProgram(bin + "/pricorytest-quick", "#!/bin/sh\nexit 0\n");
         WriteFile(bin + "/pricorytest-plain", "#!/bin/sh\nexit 0\n");
         std::filesystem::create_directory(bin + "/pricorytest-folder");
-        WriteProgram(apps + "/pricorytest-viewer", kRecorder);
+        WriteProgram(apps + "/pricorytest-viewer", RecorderScript);
+        WriteProgram(root / "Program Files/pricorytest-spaced", RecorderScript);
         std::filesystem::create_symlink(bin + "/pricorytest-browser", root / "links/browser-link");
 
         for (const char* name : {"page.htm", "page.html", "PAGE.HTM", "a b/page.htm", "picture.png",
-                                 "page.xhtml", "notes.txt", "data.zzqq", "table.csv"}) {
+                                 "page.xhtml", "notes.txt", "data.zzqq", "table.csv",
+                                 "paper.tex"}) {
             WriteFile(files + "/" + name, "x\n");
         }
-
-        setenv("HOME", (root / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", (root / "config-dirs").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        setenv("XDG_DATA_DIRS", (root / "data-dirs").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
-        unsetenv("XDG_CURRENT_DESKTOP");
-        setenv("PRICORY_TEST_RECORDS", records.c_str(), 1);
-        setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
     }
 
-    // The folder itself goes with testsupport::TempDir.
-    const testsupport::TempDir root;
-    const std::string bin;
     const std::string apps;
-    const std::string records;
-    const std::string files;
-    const std::string oldPath;
 };
 
-const IsolatedDesktop& Desktop() {
-    static const IsolatedDesktop desktop;
+const ProgramsDesktop& Desktop() {
+    static const ProgramsDesktop desktop;
     return desktop;
 }
-
-// What a recorder wrote down about its start.
-struct Record {
-    std::string self;
-    std::vector<std::string> args;
-    std::string stdinTarget;
-    std::vector<std::string> fdTargets;
-    std::string stat;
-    std::string blockedSignals;
-    std::string ignoredSignals;
-};
 
 // Started programs run on their own; the test waits for what it expects to
 // happen, and gives up after a generous bound so that a fault fails rather
@@ -153,40 +97,12 @@ template <typename Condition> bool WaitFor(Condition condition) {
 }
 
 std::optional<Record> WaitForRecord(const std::string& name) {
-    const std::string path = Desktop().records + "/" + name;
-    if (!WaitFor([&] { return testsupport::Exists(path); })) {
-        return std::nullopt;
-    }
-    Record record;
-    std::istringstream lines(ReadFile(path));
-    for (std::string line; std::getline(lines, line);) {
-        const auto take = [&](std::string_view prefix, std::string& into) {
-            if (!line.starts_with(prefix)) {
-                return false;
-            }
-            into = line.substr(prefix.size());
-            return true;
-        };
-        std::string value;
-        if (take("arg=", value)) {
-            record.args.push_back(value);
-        } else if (take("fd=", value)) {
-            record.fdTargets.push_back(value);
-        } else if (!take("self=", record.self) && !take("stdin=", record.stdinTarget) &&
-                   !take("stat=", record.stat) && !take("SigBlk:", record.blockedSignals)) {
-            take("SigIgn:", record.ignoredSignals);
-        }
-    }
-    return record;
+    return testsupport::WaitForRecord(Desktop().records, name);
 }
 
 class ProgramsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        for (const auto& entry : std::filesystem::directory_iterator(Desktop().records)) {
-            std::filesystem::remove(entry.path());
-        }
-    }
+    void SetUp() override { testsupport::ClearRecords(Desktop().records); }
 };
 
 struct AssociationCase {
@@ -218,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         AssociationCase{"ExecWithFullPath", "picture.png", Desktop().apps + "/pricorytest-viewer"},
         AssociationCase{"AnotherProgramForAnotherType", "page.xhtml",
                         Desktop().bin + "/pricorytest-editor"},
+        AssociationCase{"QuotedProgramWithABlankInItsPath", "paper.tex",
+                        Desktop().root / "Program Files/pricorytest-spaced"},
         AssociationCase{"FileMissing", "missing.htm", ""},
         AssociationCase{"NothingAssociatedWithTheType", "notes.txt", ""},
         AssociationCase{"UnknownType", "data.zzqq", ""},
@@ -382,8 +300,8 @@ TEST_F(ProgramsTest, EmptyEntriesInPathDoNotMeanTheCurrentFolder) {
 TEST_F(ProgramsTest, TheRunningProgramsFolderComesFirst) {
     const std::string name = "pricorytest-beside-" + std::to_string(getpid());
     const std::string beside = platform::ExecutableDir() + "/" + name;
-    WriteProgram(Desktop().bin + "/" + name, kRecorder);
-    WriteProgram(beside, kRecorder);
+    WriteProgram(Desktop().bin + "/" + name, RecorderScript);
+    WriteProgram(beside, RecorderScript);
     struct Remove {
         std::string path;
         ~Remove() { std::filesystem::remove(path); }

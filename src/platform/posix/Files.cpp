@@ -99,6 +99,10 @@ char PathSeparator() {
     return '/';
 }
 
+bool FileNamesAreCaseSensitive() {
+    return true;
+}
+
 bool MakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0777) == 0;
 }

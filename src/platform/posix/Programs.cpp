@@ -3,10 +3,12 @@
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gio/gio.h>
+#include <iterator>
 #include <memory>
 #include <signal.h>
 #include <spawn.h>
@@ -34,12 +36,26 @@ using AppInfo = std::unique_ptr<GAppInfo, GObjectDeleter>;
 
 // A desktop entry may name its program bare, to be found through PATH, or
 // by a path; either way the caller wants the file that would run.
+//
+// GIO's own executable is the Exec line up to its first blank, quotes and
+// all, which breaks a program whose path holds a blank: the program is the
+// first word of the Exec line as a desktop parses it.
 std::string ProgramOf(GAppInfo* app) {
-    const char* executable = g_app_info_get_executable(app);
-    if (executable == nullptr || *executable == '\0') {
-        return {};
+    std::string executable;
+    if (const char* commandLine = g_app_info_get_commandline(app)) {
+        gint argc = 0;
+        gchar** argv = nullptr;
+        if (g_shell_parse_argv(commandLine, &argc, &argv, nullptr) && argc > 0)
+            executable = argv[0];
+        g_strfreev(argv);
     }
-    const GText found(g_find_program_in_path(executable));
+    if (executable.empty()) {
+        const char* fallback = g_app_info_get_executable(app);
+        if (fallback == nullptr || *fallback == '\0')
+            return {};
+        executable = fallback;
+    }
+    const GText found(g_find_program_in_path(executable.c_str()));
     return found ? std::string(found.get()) : std::string();
 }
 
@@ -233,7 +249,9 @@ bool PrepareDetached(SpawnActions& actions, SpawnAttributes& attributes) {
 // double fork needs code to run between fork and exec, which is unsafe in a
 // threaded program and which posix_spawn cannot do. A thread that waits for
 // exactly this child touches nothing else, costs one sleeping thread while the
-// program runs, and lets the caller go on at once.
+// program runs, and lets the caller go on at once. A caller that exits first
+// (the launcher does, at once) is not held up by the thread, and the child,
+// in a session of its own, is handed to the system, which reaps it.
 void ReapLater(pid_t child) {
     try {
         std::thread([child] {
@@ -245,6 +263,32 @@ void ReapLater(pid_t child) {
         // No thread to be had: the program runs all the same and its entry
         // goes when this process ends.
     }
+}
+
+bool SpawnDetached(const std::string& program, const std::vector<std::string>& args) {
+    SpawnActions actions;
+    SpawnAttributes attributes;
+    if (!PrepareDetached(actions, attributes)) {
+        return false;
+    }
+    std::vector<std::string> words;
+    words.reserve(args.size() + 1);
+    words.push_back(program);
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), actions.get(), attributes.get(), argv.data(),
+                    environ) != 0) {
+        return false;
+    }
+    ReapLater(child);
+    return true;
 }
 
 } // namespace
@@ -282,36 +326,30 @@ std::optional<std::string> ShortPathName(const std::string& /*longPath*/) {
     return std::nullopt;
 }
 
+bool StartProgram(const std::string& program, const std::vector<std::string>& args) {
+    // A C string ends at the first zero byte: a word holding one would reach
+    // the program cut short.
+    const auto holdsZero = [](const std::string& word) {
+        return word.find('\0') != std::string::npos;
+    };
+    if (holdsZero(program) || std::any_of(args.begin(), args.end(), holdsZero)) {
+        return false;
+    }
+    const std::string found = FindNamedProgram(program);
+    if (found.empty()) {
+        return false;
+    }
+    return SpawnDetached(found, args);
+}
+
 bool StartCommandLine(const std::string& commandLine) {
     std::vector<std::string> words = SplitCommandLine(commandLine);
     if (words.empty()) {
         return false;
     }
-    std::string program = FindNamedProgram(words.front());
-    if (program.empty()) {
-        return false;
-    }
-    words.front() = program;
-
-    SpawnActions actions;
-    SpawnAttributes attributes;
-    if (!PrepareDetached(actions, attributes)) {
-        return false;
-    }
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), actions.get(), attributes.get(), argv.data(),
-                    environ) != 0) {
-        return false;
-    }
-    ReapLater(child);
-    return true;
+    const std::vector<std::string> args(std::make_move_iterator(words.begin() + 1),
+                                        std::make_move_iterator(words.end()));
+    return StartProgram(words.front(), args);
 }
 
 } // namespace platform

@@ -1,0 +1,118 @@
+#include "app/HelpViewer.h"
+
+#include "app/HelpFile.h"
+
+namespace app {
+namespace {
+
+constexpr int ViewerWidth = 520;
+constexpr int ViewerHeight = 440;
+constexpr int ButtonStripHeight = 41;
+
+std::string ViewerCaption(const toolkit::Application& application, std::string_view topicTitle) {
+    std::string caption = application.Title();
+    caption += caption.empty() ? "Help" : " Help";
+    if (!topicTitle.empty()) {
+        caption += " - ";
+        caption += topicTitle;
+    }
+    return caption;
+}
+
+std::string Quoted(std::string_view path) {
+    return "\"" + ToDisplayableUtf8(path) + "\"";
+}
+
+} // namespace
+
+toolkit::FormDescription HelpViewerDescription(std::string_view windowName) {
+    using toolkit::ControlKind;
+    toolkit::FormDescription form;
+    form.name = "HelpViewer_" + std::string{windowName};
+    form.caption = "Help";
+    form.clientWidth = ViewerWidth;
+    form.clientHeight = ViewerHeight;
+    form.border = toolkit::BorderStyle::Single;
+    form.placement = toolkit::Placement::ScreenCenter;
+    form.helpContext = 0; // F1 in the viewer asks for no further topic
+    // Running text is read, not scanned like the wizard's labels: a size up.
+    form.fontPixels = 13;
+
+    toolkit::ControlDescription strip;
+    strip.kind = ControlKind::Panel;
+    strip.name = "PanelButtons";
+    strip.bounds = {0, ViewerHeight - ButtonStripHeight, ViewerWidth, ButtonStripHeight};
+    strip.align = toolkit::Align::Bottom;
+    form.controls.push_back(strip);
+
+    toolkit::ControlDescription memo;
+    memo.kind = ControlKind::Memo;
+    memo.name = std::string{HelpViewer::MemoName};
+    memo.bounds = {0, 0, ViewerWidth, ViewerHeight - ButtonStripHeight};
+    memo.tabOrder = 0;
+    memo.wordWrap = true;
+    memo.readOnly = true;
+    memo.align = toolkit::Align::Client;
+    form.controls.push_back(memo);
+
+    toolkit::ControlDescription close;
+    close.kind = ControlKind::Button;
+    close.name = std::string{HelpViewer::CloseButtonName};
+    close.container = strip.name;
+    close.bounds = {ViewerWidth - 75 - 8, 8, 75, 25};
+    close.tabOrder = 0;
+    close.text = "&Close";
+    form.controls.push_back(close);
+    return form;
+}
+
+HelpViewer::HelpViewer(toolkit::Application& application) : application_(application) {}
+
+toolkit::Form* HelpViewer::Window(std::string_view windowName) const {
+    const auto found = windows_.find(windowName);
+    return found == windows_.end() ? nullptr : found->second;
+}
+
+toolkit::Form& HelpViewer::WindowFor(const std::string& windowName) {
+    if (toolkit::Form* existing = Window(windowName))
+        return *existing;
+    toolkit::Form& window = application_.CreateForm(HelpViewerDescription(windowName));
+    window.Get<toolkit::Button>(CloseButtonName).OnClick = [&window] {
+        window.Close();
+    };
+    windows_.emplace(windowName, &window);
+    return window;
+}
+
+void HelpViewer::Show(const std::string& helpFileName, int context) {
+    const HelpFileName name = SplitHelpFileName(helpFileName);
+    const HelpLookup lookup = LookUpHelpTopic(name.path, context);
+    std::string caption;
+    std::string text;
+    switch (lookup.result) {
+    case HelpLookup::Result::Found:
+        caption = ViewerCaption(application_, lookup.topic.title);
+        text = HelpTopicText(lookup.topic);
+        break;
+    case HelpLookup::Result::NoFileNamed:
+        caption = ViewerCaption(application_, "");
+        text = "No help file has been named, so topic " + std::to_string(context) +
+               " cannot be shown.";
+        break;
+    case HelpLookup::Result::FileUnreadable:
+        caption = ViewerCaption(application_, "");
+        text = "The help file " + Quoted(name.path) + " could not be opened.";
+        break;
+    case HelpLookup::Result::TopicMissing:
+        caption = ViewerCaption(application_, "");
+        text =
+            "The help file " + Quoted(name.path) + " has no topic " + std::to_string(context) + ".";
+        break;
+    }
+    toolkit::Form& window = WindowFor(name.window);
+    window.SetCaption(caption);
+    window.Get<toolkit::Memo>(MemoName).SetText(text);
+    window.Show();
+}
+
+} // namespace app

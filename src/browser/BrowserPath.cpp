@@ -1,0 +1,17 @@
+#include "browser/BrowserPath.h"
+
+#include "app/Settings.h"
+#include "platform/Programs.h"
+
+namespace browser {
+
+std::string BrowserPath;
+
+void RecordBrowser(const platform::ProfileFiles& profiles, const std::string& path) {
+    (void)profiles.WriteString(app::SettingsSection, "browser", path, app::SettingsFile);
+    const std::string shortForm = platform::ShortPathName(path).value_or(path);
+    (void)profiles.WriteString(LauncherSection, "PATH", shortForm, LauncherSettingsFile);
+    (void)profiles.WriteString(LauncherSection, "USER SET", "Y", LauncherSettingsFile);
+}
+
+} // namespace browser

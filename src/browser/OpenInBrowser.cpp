@@ -1,0 +1,78 @@
+#include "browser/OpenInBrowser.h"
+
+#include "app/Program.h"
+#include "browser/BrowserPath.h"
+#include "browser/Unit2.h"
+#include "platform/Files.h"
+#include "platform/Programs.h"
+
+#include <algorithm>
+
+namespace browser {
+namespace {
+
+constexpr std::string_view NoBrowserMessage =
+    "Pricory cannot locate your browser. Please specify the path to your browser in the "
+    "Options dialog box.";
+
+std::string LowerAscii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+void DetectBrowser(const std::string& path, const platform::ProfileFiles& profiles) {
+    const std::string program = platform::FindAssociatedProgram(path);
+    if (!IsAcceptedBrowser(program)) {
+        BrowserPath.clear();
+        return;
+    }
+    // Where names are case-sensitive the path must stay as it is to name the
+    // program at all; the lower-cased copy only serves the match.
+    BrowserPath = platform::FileNamesAreCaseSensitive() ? program : LowerAscii(program);
+    RecordBrowser(profiles, BrowserPath);
+}
+
+} // namespace
+
+bool IsAcceptedBrowser(const std::string& program) {
+    if (program.empty())
+        return false;
+    const std::string lower = LowerAscii(program);
+    // The names of the two browsers the launcher was made for; any other
+    // browser is known by being the desktop's handler of web addresses,
+    // which keeps out, say, an HTML editor associated with pages.
+    return lower.find("netscape") != std::string::npos ||
+           lower.find("iexplore") != std::string::npos || platform::IsDefaultHttpHandler(program);
+}
+
+std::string LauncherCommand(const std::string& path) {
+    std::string address = platform::ShortPathName(path).value_or(path);
+    if (const std::size_t colon = address.find(':'); colon != std::string::npos)
+        address[colon] = '|';
+    std::replace(address.begin(), address.end(), '\\', '/');
+    return "navrun.exe >file:///" + address;
+}
+
+void OpenInBrowser(const std::string& path, toolkit::Application& application,
+                   toolkit::Form& owner, TFormOptions& options,
+                   const platform::ProfileFiles& profiles) {
+    if (BrowserPath.empty())
+        DetectBrowser(path, profiles);
+
+    if (BrowserPath.empty()) {
+        application.MessageBox(owner, NoBrowserMessage, app::ProgramTitle,
+                               toolkit::MessageIcon::None);
+        (void)options.ShowModal();
+    }
+
+    // Whether anything started is not reported: the user sees the page or not.
+    if (BrowserPath.empty()) {
+        (void)platform::StartCommandLine("start \"" + path + "\"");
+        return;
+    }
+    (void)platform::StartCommandLine(LauncherCommand(path));
+}
+
+} // namespace browser

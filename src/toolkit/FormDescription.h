@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A window's layout as data: one entry per control, as a form designer would
+// store it. The backends build real windows from it; the forms never see
+// which toolkit drew them.
+namespace toolkit {
+
+enum class ControlKind {
+    PageControl, // pages stacked in one area, no tab row
+    TabSheet,    // a page of a PageControl
+    GroupBox,    // frame with an optional caption
+    Panel,       // raised panel without caption
+    Label,
+    Edit,   // single-line text box
+    Memo,   // multi-line text box
+    CheckBox,
+    RadioButton, // excludes the other radio buttons of its container
+    Button,      // "&" in its caption marks the access key
+};
+
+enum class Color { Inherit, WindowText, Black, Maroon, Navy };
+
+// How a control follows its container's size; None keeps its place from the
+// top left corner.
+enum class Align { None, Client, Bottom };
+
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Bounds&, const Bounds&) = default;
+};
+
+struct ControlDescription {
+    ControlKind kind = ControlKind::Label;
+    std::string name;
+    std::string container; // name of the containing control; empty for the window
+    Bounds bounds;
+    int tabOrder = -1; // within the container; -1 for controls that take no focus
+    std::string text;  // caption or initial text
+    Color color = Color::Inherit;
+    bool bold = false;
+    bool wordWrap = false;  // labels and memos
+    bool readOnly = false;  // edits and memos
+    bool scrollBars = false; // memos: horizontal and vertical
+    bool enabled = true;
+    bool checked = false;  // check boxes and radio buttons
+    int modalResult = 0;   // buttons: closes a modal window with this result
+    int helpContext = 0;   // 0: ask the container
+    Align align = Align::None;
+};
+
+enum class BorderStyle {
+    Single, // fixed frame with system menu, minimise and maximise boxes
+    Dialog, // fixed frame with only the close box
+};
+
+enum class Placement { ScreenCenter, Designed };
+
+struct FormDescription {
+    std::string name;
+    std::string caption;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    BorderStyle border = BorderStyle::Single;
+    Placement placement = Placement::ScreenCenter;
+    int left = 0; // for Placement::Designed
+    int top = 0;
+    int helpContext = 0;
+    std::string fontName = "MS Sans Serif";
+    int fontPixels = 11; // at 96 dots per inch
+    std::vector<ControlDescription> controls;
+};
+
+} // namespace toolkit

@@ -1,0 +1,421 @@
+#include "toolkit/qt/QtControls.h"
+
+#include "toolkit/qt/MemoText.h"
+#include "toolkit/qt/QtForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+namespace toolkit::qt {
+namespace {
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToUtf8(const QString& text) {
+    return text.toStdString();
+}
+
+QColor ColorOf(Color color) {
+    switch (color) {
+    case Color::Black:
+        return QColor(0, 0, 0);
+    case Color::Maroon:
+        return QColor(0x80, 0, 0);
+    case Color::Navy:
+        return QColor(0, 0, 0x80);
+    case Color::WindowText:
+    case Color::Inherit:
+        break;
+    }
+    return QApplication::palette().color(QPalette::WindowText);
+}
+
+// The colour of the control's text, which the controls inside it take as
+// well unless they have one of their own. Only the enabled look changes: a
+// disabled control keeps the grey that tells it is.
+void ApplyColor(QWidget* widget, Color color) {
+    if (color == Color::Inherit)
+        return;
+    QPalette palette;
+    const QColor c = ColorOf(color);
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, c);
+    widget->setPalette(palette);
+}
+
+// Only the weight is set, so the family and size still come from the window.
+void ApplyBold(QWidget* widget, bool bold) {
+    if (!bold)
+        return;
+    QFont font;
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+class PlainControl final : public QtControl<Control> {
+public:
+    using QtControl::QtControl;
+};
+
+class LabelControl final : public QtControl<TextControl> {
+public:
+    LabelControl(const ControlDescription& d, QLabel* label) : QtControl(d, label), label_(label) {
+        // Shown as written: an "&" is no access key and no text is markup.
+        label_->setTextFormat(Qt::PlainText);
+        label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label_->setWordWrap(d.wordWrap);
+        label_->setFocusPolicy(Qt::NoFocus);
+        SetText(d.text);
+    }
+    [[nodiscard]] std::string Text() const override { return ToUtf8(label_->text()); }
+    void SetText(std::string_view text) override { label_->setText(FromUtf8(text)); }
+
+private:
+    QLabel* label_;
+};
+
+class EditControl final : public QtControl<TextControl> {
+public:
+    EditControl(const ControlDescription& d, QLineEdit* edit) : QtControl(d, edit), edit_(edit) {
+        edit_->setMaxLength(std::numeric_limits<int>::max());
+        edit_->setReadOnly(d.readOnly);
+        edit_->setFocusPolicy(Qt::StrongFocus);
+        SetText(d.text);
+    }
+    [[nodiscard]] std::string Text() const override { return ToUtf8(edit_->text()); }
+    void SetText(std::string_view text) override { edit_->setText(FromUtf8(text)); }
+
+private:
+    QLineEdit* edit_;
+};
+
+class GroupBoxControl final : public QtControl<TextControl> {
+public:
+    GroupBoxControl(const ControlDescription& d, QGroupBox* box) : QtControl(d, box), box_(box) {
+        box_->setFocusPolicy(Qt::NoFocus);
+        SetText(d.text);
+    }
+    [[nodiscard]] std::string Text() const override { return ToUtf8(box_->title()); }
+    void SetText(std::string_view text) override { box_->setTitle(FromUtf8(text)); }
+
+private:
+    QGroupBox* box_;
+};
+
+class CheckControl final : public QtControl<CheckBox> {
+public:
+    CheckControl(const ControlDescription& d, QAbstractButton* button)
+        : QtControl(d, button), button_(button) {
+        SetText(d.text);
+        SetChecked(d.checked);
+        if (qobject_cast<QRadioButton*>(button_)) {
+            // Tab reaches only the selected radio button of a container, the
+            // arrow keys move between them.
+            const auto follow = [b = button_](bool checked) {
+                b->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+            };
+            follow(button_->isChecked());
+            QObject::connect(button_, &QAbstractButton::toggled, button_, follow);
+        } else {
+            button_->setFocusPolicy(Qt::StrongFocus);
+        }
+    }
+    [[nodiscard]] std::string Text() const override { return ToUtf8(button_->text()); }
+    void SetText(std::string_view text) override { button_->setText(FromUtf8(text)); }
+    [[nodiscard]] bool Checked() const override { return button_->isChecked(); }
+    void SetChecked(bool checked) override {
+        // Qt keeps the selected button of an exclusive set from being cleared
+        // directly; the program may clear it.
+        const bool exclusive = button_->autoExclusive();
+        if (!checked && exclusive)
+            button_->setAutoExclusive(false);
+        button_->setChecked(checked);
+        button_->setAutoExclusive(exclusive);
+    }
+
+private:
+    QAbstractButton* button_;
+};
+
+class ButtonWidget final : public QPushButton {
+public:
+    explicit ButtonWidget(QWidget* parent) : QPushButton(parent) {
+        // No button is a default button: Enter has no meaning of its own in
+        // a window.
+        setAutoDefault(false);
+        setDefault(false);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    // Enter presses the focused button, as Space does.
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if (enter && modifiers == Qt::NoModifier) {
+            event->accept();
+            if (!event->isAutoRepeat())
+                click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+class ButtonControl final : public QtControl<Button> {
+public:
+    ButtonControl(FormImpl& form, const ControlDescription& d, ButtonWidget* button)
+        : QtControl(d, button), button_(button), modalResult_(d.modalResult) {
+        SetText(d.text);
+        QObject::connect(button_, &QAbstractButton::clicked, button_, [this, &form] {
+            // The result goes to the window first, then the handler runs,
+            // and the modal run ends once the click is done.
+            if (modalResult_ != 0)
+                form.SetModalResult(modalResult_);
+            if (OnClick)
+                form.Guarded(OnClick);
+        });
+    }
+    [[nodiscard]] std::string Text() const override { return ToUtf8(button_->text()); }
+    void SetText(std::string_view text) override { button_->setText(FromUtf8(text)); }
+
+private:
+    ButtonWidget* button_;
+    int modalResult_;
+};
+
+class MemoWidget final : public QPlainTextEdit {
+public:
+    explicit MemoWidget(QWidget* parent) : QPlainTextEdit(parent) {}
+    std::function<void()> entered;
+    std::function<std::string()> selection; // the selected bytes of the text
+
+protected:
+    // What the user copies (Ctrl+C) or drags is the text's own, line ends
+    // included, as CopyToClipboard gives it.
+    QMimeData* createMimeDataFromSelection() const override {
+        if (!selection)
+            return QPlainTextEdit::createMimeDataFromSelection();
+        auto data = std::make_unique<QMimeData>();
+        data->setText(FromUtf8(selection()));
+        return data.release(); // the caller takes it
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QPlainTextEdit::focusInEvent(event);
+        // Getting the focus back with its window is no entering: the focus
+        // stayed on the memo within the window.
+        const bool back = returning_ && (event->reason() == Qt::ActiveWindowFocusReason ||
+                                         event->reason() == Qt::PopupFocusReason);
+        returning_ = false;
+        if (!back && entered)
+            entered();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        returning_ = event->reason() == Qt::ActiveWindowFocusReason ||
+                     event->reason() == Qt::PopupFocusReason;
+        QPlainTextEdit::focusOutEvent(event);
+    }
+
+private:
+    bool returning_ = false;
+};
+
+class MemoControl final : public QtControl<Memo> {
+public:
+    MemoControl(FormImpl& form, const ControlDescription& d, MemoWidget* memo)
+        : QtControl(d, memo), memo_(memo) {
+        memo_->setTabChangesFocus(true);
+        memo_->setLineWrapMode(d.wordWrap && !d.scrollBars ? QPlainTextEdit::WidgetWidth
+                                                           : QPlainTextEdit::NoWrap);
+        const auto bars = d.scrollBars ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+        memo_->setHorizontalScrollBarPolicy(bars);
+        memo_->setVerticalScrollBarPolicy(bars);
+        memo_->setReadOnly(d.readOnly);
+        if (d.readOnly) {
+            // Still a stop for Tab and a click, and its text can be selected
+            // from the keyboard.
+            memo_->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                           Qt::TextSelectableByKeyboard);
+        }
+        memo_->setFocusPolicy(Qt::StrongFocus);
+        SetText(d.text);
+        QObject::connect(memo_->document(), &QTextDocument::contentsChanged, memo_, [this] {
+            if (!settingText_)
+                edited_ = true;
+        });
+        memo_->selection = [this] {
+            return SelectedText();
+        };
+        memo_->entered = [this, &form] {
+            if (OnEnter)
+                form.Guarded(OnEnter);
+        };
+    }
+    [[nodiscard]] std::string Text() const override {
+        if (!edited_)
+            return text_.Text();
+        return FromShown(memo_->document()->toRawText(), text_.LineEnd());
+    }
+    void SetText(std::string_view text) override {
+        text_ = MemoText(text);
+        settingText_ = true;
+        memo_->setPlainText(text_.Shown());
+        settingText_ = false;
+        edited_ = false;
+    }
+    void SelectAll() override { memo_->selectAll(); }
+    [[nodiscard]] std::string SelectedText() const override {
+        const QTextCursor cursor = memo_->textCursor();
+        if (!edited_)
+            return text_.Between(cursor.selectionStart(), cursor.selectionEnd());
+        return FromShown(cursor.selectedText(), text_.LineEnd());
+    }
+    void CopyToClipboard() override {
+        if (!memo_->textCursor().hasSelection())
+            return;
+        QGuiApplication::clipboard()->setText(FromUtf8(SelectedText()));
+    }
+
+private:
+    MemoWidget* memo_;
+    MemoText text_;
+    bool settingText_ = false;
+    bool edited_ = false;
+};
+
+} // namespace
+
+PageControlImpl::PageControlImpl(const ControlDescription& description, QWidget* parent)
+    : QtControl(description, new QStackedWidget(parent)) {
+    Widget()->setFocusPolicy(Qt::NoFocus);
+}
+
+TabSheet& PageControlImpl::ActivePage() const {
+    const QWidget* current = static_cast<QStackedWidget*>(Widget())->currentWidget();
+    for (TabSheet* page : pages_)
+        if (dynamic_cast<const WidgetHolder&>(*page).Widget() == current)
+            return *page;
+    throw std::logic_error("page control " + Name() + " has no pages");
+}
+
+void PageControlImpl::SetActivePage(TabSheet& page) {
+    auto* stack = static_cast<QStackedWidget*>(Widget());
+    QWidget* widget = dynamic_cast<WidgetHolder&>(page).Widget();
+    if (stack->indexOf(widget) < 0)
+        throw std::invalid_argument(page.Name() + " is not a page of " + Name());
+    stack->setCurrentWidget(widget);
+}
+
+void PageControlImpl::AddPage(TabSheet& page) {
+    auto* stack = static_cast<QStackedWidget*>(Widget());
+    stack->addWidget(dynamic_cast<WidgetHolder&>(page).Widget());
+    pages_.push_back(&page);
+}
+
+bool TakesFocus(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Edit:
+    case ControlKind::Memo:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::Button:
+        return true;
+    case ControlKind::PageControl:
+    case ControlKind::TabSheet:
+    case ControlKind::GroupBox:
+    case ControlKind::Panel:
+    case ControlKind::Label:
+        break;
+    }
+    return false;
+}
+
+bool HoldsControls(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::PageControl:
+    case ControlKind::TabSheet:
+    case ControlKind::GroupBox:
+    case ControlKind::Panel:
+        return true;
+    case ControlKind::Label:
+    case ControlKind::Edit:
+    case ControlKind::Memo:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::Button:
+        break;
+    }
+    return false;
+}
+
+std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& d,
+                                      QWidget* parent) {
+    std::unique_ptr<Control> control;
+    switch (d.kind) {
+    case ControlKind::PageControl:
+        control = std::make_unique<PageControlImpl>(d, parent);
+        break;
+    case ControlKind::TabSheet:
+        control = std::make_unique<PlainControl>(d, new QWidget(parent));
+        break;
+    case ControlKind::GroupBox:
+        control = std::make_unique<GroupBoxControl>(d, new QGroupBox(parent));
+        break;
+    case ControlKind::Panel: {
+        auto* panel = new QFrame(parent);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setLineWidth(1);
+        control = std::make_unique<PlainControl>(d, panel);
+        break;
+    }
+    case ControlKind::Label:
+        control = std::make_unique<LabelControl>(d, new QLabel(parent));
+        break;
+    case ControlKind::Edit:
+        control = std::make_unique<EditControl>(d, new QLineEdit(parent));
+        break;
+    case ControlKind::Memo:
+        control = std::make_unique<MemoControl>(form, d, new MemoWidget(parent));
+        break;
+    case ControlKind::CheckBox:
+        control = std::make_unique<CheckControl>(d, new QCheckBox(parent));
+        break;
+    case ControlKind::RadioButton:
+        control = std::make_unique<CheckControl>(d, new QRadioButton(parent));
+        break;
+    case ControlKind::Button:
+        control = std::make_unique<ButtonControl>(form, d, new ButtonWidget(parent));
+        break;
+    }
+    QWidget* widget = dynamic_cast<WidgetHolder&>(*control).Widget();
+    if (!TakesFocus(d.kind))
+        widget->setFocusPolicy(Qt::NoFocus);
+    ApplyColor(widget, d.color);
+    ApplyBold(widget, d.bold);
+    return control;
+}
+
+} // namespace toolkit::qt

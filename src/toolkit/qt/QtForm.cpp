@@ -1,0 +1,349 @@
+#include "toolkit/qt/QtForm.h"
+
+#include "toolkit/qt/QtAccess.h"
+#include "toolkit/qt/QtApplication.h"
+#include "toolkit/qt/QtControls.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QScreen>
+#include <QStringList>
+#include <QWindow>
+#include <algorithm>
+#include <stdexcept>
+
+namespace toolkit::qt {
+namespace {
+
+Qt::WindowFlags FlagsFor(BorderStyle border) {
+    switch (border) {
+    case BorderStyle::Dialog:
+        return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowCloseButtonHint;
+    case BorderStyle::Single:
+        break;
+    }
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+}
+
+// "[*]" in a window title stands for the document's modified mark; doubled,
+// it is shown as written.
+QString TitleText(std::string_view caption) {
+    QString title = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return title;
+}
+
+// The font asked for, else one with the metrics the layout was designed
+// with (Arial's, which free fonts such as Liberation Sans share), else the
+// system's sans-serif: the wider ones cut the designed labels short.
+QFont FormFont(const FormDescription& description) {
+    QFont font(QString::fromStdString(description.fontName));
+    QStringList families{font.family()};
+    for (const char* similar : {"Microsoft Sans Serif", "Arial", "Liberation Sans"})
+        if (!families.contains(QLatin1String(similar)))
+            families.append(QLatin1String(similar));
+    font.setFamilies(families);
+    font.setPixelSize(description.fontPixels);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+// Keeps the controls aligned to the bottom at the foot of their container
+// over its full width, and the one aligned to the client area filling what
+// is left, whenever the container changes its size.
+class Aligner final : public QObject {
+public:
+    Aligner(QWidget* container, std::vector<QWidget*> bottom, QWidget* client)
+        : QObject(container), container_(container), bottom_(std::move(bottom)), client_(client) {
+        container_->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == container_ && event->type() == QEvent::Resize)
+            Align();
+        return false;
+    }
+
+private:
+    void Align() {
+        QRect free = container_->rect();
+        for (QWidget* w : bottom_) {
+            const int height = w->height();
+            w->setGeometry(free.left(), free.bottom() + 1 - height, free.width(), height);
+            free.setBottom(free.bottom() - height);
+        }
+        if (client_)
+            client_->setGeometry(free);
+    }
+
+    QWidget* container_;
+    std::vector<QWidget*> bottom_;
+    QWidget* client_;
+};
+
+} // namespace
+
+FormWidget::FormWidget(FormImpl& form, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), form_(form) {}
+
+void FormWidget::setVisible(bool visible) {
+    if (visible && !isVisible())
+        form_.AboutToShow();
+    QWidget::setVisible(visible);
+}
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+    event->accept();
+    form_.CloseRequested();
+}
+
+void FormWidget::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A minimised window is hidden only on the screen.
+    if (!isVisible())
+        form_.Hidden();
+}
+
+FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& description)
+    : application_(application), name_(description.name), caption_(description.caption),
+      helpContext_(description.helpContext), placement_(description.placement),
+      left_(description.left), top_(description.top),
+      widget_(std::make_unique<FormWidget>(*this, FlagsFor(description.border))) {
+    widget_->setObjectName(QString::fromStdString(name_));
+    widget_->setWindowTitle(TitleText(caption_));
+    // Closing a window ends the program only when it is the main window, and
+    // the application decides that.
+    widget_->setAttribute(Qt::WA_QuitOnClose, false);
+    widget_->setFont(FormFont(description));
+
+    const QSize client(description.clientWidth, description.clientHeight);
+    if (description.border == BorderStyle::Dialog) {
+        widget_->setFixedSize(client);
+    } else {
+        // The window managers here offer no "maximise, but no resizing by
+        // dragging": it may grow, never below its designed size.
+        widget_->setMinimumSize(client);
+        widget_->resize(client);
+    }
+    Build(description);
+    SetTabOrder(description);
+}
+
+FormImpl::~FormImpl() {
+    // Nothing of the window may call back into a half-destroyed form.
+    modalLoop_ = nullptr;
+    widget_.reset();
+}
+
+void FormImpl::Build(const FormDescription& description) {
+    std::map<QWidget*, std::pair<std::vector<QWidget*>, QWidget*>> aligned;
+    for (const ControlDescription& d : description.controls) {
+        if (d.name.empty())
+            throw std::invalid_argument("a control of " + name_ + " has no name");
+        if (byName_.count(d.name))
+            throw std::invalid_argument(name_ + " has two controls named " + d.name);
+        QWidget* parent = widget_.get();
+        Control* container = nullptr;
+        if (!d.container.empty()) {
+            const auto found = byName_.find(d.container);
+            if (found == byName_.end())
+                throw std::invalid_argument(d.name + ": its container " + d.container +
+                                            " is not described before it");
+            container = found->second;
+            if (!HoldsControls(container->Kind()))
+                throw std::invalid_argument(d.name + ": " + d.container + " cannot hold controls");
+            parent = WidgetOf(*container);
+        }
+        const bool onPageControl = container && container->Kind() == ControlKind::PageControl;
+        if ((d.kind == ControlKind::TabSheet) != onPageControl)
+            throw std::invalid_argument(d.name + ": a page control holds tab sheets, and "
+                                                 "tab sheets stand on a page control");
+        auto control = BuildControl(*this, d, parent);
+        QWidget* widget = WidgetOf(*control);
+        if (onPageControl)
+            static_cast<PageControlImpl&>(*container).AddPage(*control);
+        else if (d.align == Align::Bottom)
+            aligned[parent].first.push_back(widget);
+        else if (d.align == Align::Client)
+            aligned[parent].second = widget;
+        byName_.emplace(d.name, control.get());
+        byWidget_.emplace(widget, control.get());
+        controls_.push_back(std::move(control));
+    }
+    for (auto& [container, children] : aligned)
+        new Aligner(container, std::move(children.first), children.second);
+}
+
+// Tab walks each container's controls by their tab order, and a container's
+// own controls right where the container stands in that order, as it does
+// in the system the windows were designed on.
+void FormImpl::SetTabOrder(const FormDescription& description) {
+    std::map<std::string, std::vector<const ControlDescription*>, std::less<>> children;
+    for (const ControlDescription& d : description.controls)
+        children[d.container].push_back(&d);
+    for (auto& [container, list] : children)
+        std::stable_sort(list.begin(), list.end(), [](const auto* a, const auto* b) {
+            // Those without a place (tab sheets) follow, in the order made.
+            const bool aNone = a->tabOrder < 0;
+            const bool bNone = b->tabOrder < 0;
+            if (aNone != bNone)
+                return bNone;
+            return a->tabOrder < b->tabOrder;
+        });
+    std::vector<QWidget*> chain;
+    const std::function<void(const std::string&)> walk = [&](const std::string& container) {
+        const auto found = children.find(container);
+        if (found == children.end())
+            return;
+        for (const ControlDescription* d : found->second) {
+            if (TakesFocus(d->kind))
+                chain.push_back(WidgetOf(*byName_.at(d->name)));
+            walk(d->name);
+        }
+    };
+    walk("");
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+Control& FormImpl::Find(std::string_view name) {
+    const auto found = byName_.find(name);
+    if (found == byName_.end())
+        throw std::out_of_range(name_ + " has no control named " + std::string{name});
+    return *found->second;
+}
+
+void FormImpl::SetCaption(std::string_view caption) {
+    caption_ = caption;
+    widget_->setWindowTitle(TitleText(caption_));
+}
+
+void FormImpl::Show() {
+    if (widget_->isMinimized())
+        widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
+    widget_->show();
+    widget_->raise();
+    widget_->activateWindow();
+}
+
+bool FormImpl::Visible() const {
+    return widget_->isVisible();
+}
+
+void FormImpl::Close() {
+    widget_->close();
+}
+
+int FormImpl::ShowModal() {
+    if (widget_->isVisible())
+        throw std::logic_error("Cannot make a visible window modal");
+    FormImpl* main = application_.MainForm();
+    const bool overMain = main && main != this;
+    // Modal to the main window only, so that the help viewer stays usable.
+    widget_->setWindowModality(overMain ? Qt::WindowModal : Qt::ApplicationModal);
+    if (overMain) {
+        main->widget_->winId();
+        widget_->winId();
+        widget_->windowHandle()->setTransientParent(main->widget_->windowHandle());
+    }
+    modalResult_ = 0;
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    Show();
+    if (modalResult_ == 0 && widget_->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+    // Ended otherwise (the window hidden, the application ending): cancelled.
+    if (modalResult_ == 0)
+        modalResult_ = ModalResultCancel;
+    widget_->hide();
+    widget_->setWindowModality(Qt::NonModal);
+    if (overMain) {
+        widget_->windowHandle()->setTransientParent(nullptr);
+        GiveBackTheKeyboard(main->widget_.get());
+    }
+    return modalResult_;
+}
+
+void FormImpl::SetModalResult(int result) {
+    modalResult_ = result;
+    if (result != 0 && modalLoop_)
+        modalLoop_->exit();
+}
+
+void FormImpl::EndModal() {
+    if (modalLoop_)
+        modalLoop_->exit();
+}
+
+void FormImpl::Guarded(const std::function<void()>& handler) {
+    application_.Guarded(handler);
+}
+
+int FormImpl::HelpContextAt(const QWidget* widget) const {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w == widget_.get())
+            return helpContext_;
+        const auto found = byWidget_.find(w);
+        if (found != byWidget_.end() && found->second->HelpContext() != 0)
+            return found->second->HelpContext();
+    }
+    return helpContext_;
+}
+
+void FormImpl::AboutToShow() {
+    if (!placed_) {
+        Place();
+        placed_ = true;
+    }
+    if (OnShow)
+        Guarded(OnShow);
+}
+
+void FormImpl::Place() {
+    switch (placement_) {
+    case Placement::Designed:
+        // The outer corner of the frame, as the designer placed it.
+        widget_->move(left_, top_);
+        return;
+    case Placement::ScreenCenter:
+        break;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame is centred where its size is known before the window is
+    // mapped; elsewhere the client area is.
+    widget_->winId();
+    const QMargins frame = widget_->windowHandle()->frameMargins();
+    const QSize outer = widget_->size().grownBy(frame);
+    const QRect area = screen->availableGeometry();
+    widget_->move(area.x() + (area.width() - outer.width()) / 2,
+                  area.y() + (area.height() - outer.height()) / 2);
+}
+
+void FormImpl::CloseRequested() {
+    if (modalLoop_ && modalResult_ == 0)
+        SetModalResult(ModalResultCancel);
+    if (application_.MainForm() == this)
+        application_.MainFormClosed();
+}
+
+void FormImpl::Hidden() {
+    if (modalLoop_)
+        modalLoop_->exit();
+}
+
+QWidget* WidgetOf(Form& form) {
+    return dynamic_cast<FormImpl&>(form).Widget();
+}
+
+QWidget* WidgetOf(Control& control) {
+    return dynamic_cast<WidgetHolder&>(control).Widget();
+}
+
+} // namespace toolkit::qt

@@ -1,0 +1,100 @@
+#include "wizard/Unit1.h"
+
+#include "app/Help.h"
+#include "app/Program.h"
+#include "app/Settings.h"
+#include "browser/OpenInBrowser.h"
+#include "browser/Unit2.h"
+#include "wizard/Unit1Form.h"
+
+#include <stdexcept>
+
+namespace wizard {
+
+TForm1::TForm1(toolkit::Application& application, const platform::ProfileFiles& profiles,
+               shopcode::AdFolderFiles& adFolderFiles)
+    : Application(application), Window(application.CreateForm(Form1Description())),
+      PageControl1(Window.Get<toolkit::PageControl>("PageControl1")),
+      T4(Window.Get<toolkit::TabSheet>("T4")), T5(Window.Get<toolkit::TabSheet>("T5")),
+      CheckWantCustom(Window.Get<toolkit::CheckBox>("CheckWantCustom")),
+      RadioShopCompact(Window.Get<toolkit::RadioButton>("RadioShopCompact")),
+      RadioShopFull(Window.Get<toolkit::RadioButton>("RadioShopFull")),
+      ButtonShowShop(Window.Get<toolkit::Button>("ButtonShowShop")),
+      EditShopTitle(Window.Get<toolkit::Edit>("EditShopTitle")),
+      EditShopURL(Window.Get<toolkit::Edit>("EditShopURL")),
+      EditLogo(Window.Get<toolkit::Edit>("EditLogo")),
+      MemoShopCode(Window.Get<toolkit::Memo>("MemoShopCode")),
+      Button1(Window.Get<toolkit::Button>("Button1")),
+      Button7(Window.Get<toolkit::Button>("Button7")),
+      Button9(Window.Get<toolkit::Button>("Button9")),
+      Button14(Window.Get<toolkit::Button>("Button14")),
+      ButtonBack(Window.Get<toolkit::Button>("ButtonBack")),
+      ButtonNext(Window.Get<toolkit::Button>("ButtonNext")), profiles_(profiles),
+      adFolderFiles_(adFolderFiles) {
+    ButtonNext.OnClick = [this] { ButtonNextClick(); };
+    ButtonBack.OnClick = [this] { ButtonBackClick(); };
+    Button7.OnClick = [this] { Button7Click(); };
+    Button9.OnClick = [this] { Button9Click(); };
+    Button14.OnClick = [this] { Button14Click(); };
+    Button1.OnClick = [this] { Button1Click(); };
+    ButtonShowShop.OnClick = [this] { ButtonShowShopClick(); };
+    MemoShopCode.OnEnter = [this] { MemoShopCodeEnter(); };
+
+    PageControl1.SetActivePage(T4);
+    app::MainDir = app::ReadMainDir(profiles_);
+    Application.SetHelpFile(app::MainDir + "pricory.hlp>proc1");
+}
+
+void TForm1::ButtonNextClick() {
+    const shopcode::ShopEntries entries{CheckWantCustom.Checked(), RadioShopCompact.Checked(),
+                                        EditShopTitle.Text(), EditShopURL.Text(), EditLogo.Text()};
+    const auto result = shopcode::ComposeShopCode(entries, app::MainDir, adFolderFiles_);
+    if (std::holds_alternative<shopcode::HomeUrlTooShort>(result)) {
+        Application.MessageBox(Window, "You must enter your home page URL.", app::ProgramTitle,
+                               toolkit::MessageIcon::Warning);
+        EditShopURL.SetFocus();
+        return;
+    }
+    MemoShopCode.SetText(std::get<std::string>(result));
+    Window.SetHelpContext(T5.HelpContext());
+    PageControl1.SetActivePage(T5);
+    ButtonNext.SetEnabled(false);
+    ButtonBack.SetEnabled(true);
+}
+
+void TForm1::ButtonBackClick() {
+    ButtonNext.SetEnabled(true);
+    ButtonBack.SetEnabled(false);
+    PageControl1.SetActivePage(T4);
+    Window.SetHelpContext(T4.HelpContext());
+}
+
+void TForm1::Button7Click() {
+    app::ShowHelpTopic(Application, PageControl1.ActivePage().HelpContext());
+}
+
+void TForm1::Button9Click() {
+    if (!FormOptions)
+        throw std::logic_error("the Options dialog has not been made");
+    (void)FormOptions->ShowModal();
+}
+
+void TForm1::Button14Click() { Window.Close(); }
+
+void TForm1::Button1Click() {
+    MemoShopCode.SelectAll();
+    MemoShopCode.CopyToClipboard();
+    MemoShopCode.SetFocus();
+}
+
+void TForm1::MemoShopCodeEnter() { MemoShopCode.SelectAll(); }
+
+void TForm1::ButtonShowShopClick() { OpenInBrowser(app::MainDir + "shopper.htm"); }
+
+void TForm1::OpenInBrowser(const std::string& path) {
+    if (!FormOptions)
+        throw std::logic_error("the Options dialog has not been made");
+    browser::OpenInBrowser(path, Application, Window, *FormOptions, profiles_);
+}
+
+} // namespace wizard

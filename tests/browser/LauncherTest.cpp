@@ -1,0 +1,239 @@
+#include "../wizard/WizardFixture.h"
+#include "browser/OpenInBrowser.h"
+#include "support/IsolatedDesktop.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <unistd.h>
+
+using testsupport::Exists;
+using testsupport::ReadFile;
+using testsupport::WaitFor;
+using testsupport::WhenModal;
+using testsupport::Widget;
+using testsupport::WriteProgram;
+
+namespace {
+
+// Each kind of page is associated with a browser of another kind, so one
+// desktop serves every case: pages (.htm) open with a browser in a folder
+// in capitals, pictures with one under a "netscape" folder, XHTML with the
+// desktop's web browser, CSV with an editor that is no browser at all.
+class LauncherDesktop : public testsupport::IsolatedDesktop {
+public:
+    LauncherDesktop()
+        : IsolatedDesktop(
+              {
+                  {"upper-ie", "\"@ROOT@/Program Files/IEXPLORE/Browser\" %u", "text/html;"},
+                  {"netscape-viewer", "@ROOT@/netscape/viewer %f", "image/png;"},
+                  {"web-browser", "web-browser %u", "application/xhtml+xml;x-scheme-handler/http;"},
+                  {"html-editor", "html-editor %f", "text/csv;"},
+              },
+              {
+                  {"text/html", "upper-ie"},
+                  {"image/png", "netscape-viewer"},
+                  {"application/xhtml+xml", "web-browser"},
+                  {"x-scheme-handler/http", "web-browser"},
+                  {"text/csv", "html-editor"},
+              }),
+          upperIe(root / "Program Files/IEXPLORE/Browser"), netscape(root / "netscape/viewer"),
+          webBrowser(bin + "/web-browser") {
+        std::filesystem::create_directories(root / "Program Files/IEXPLORE");
+        std::filesystem::create_directories(root / "netscape");
+        for (const std::string& program : {upperIe, netscape, webBrowser, bin + "/html-editor",
+                                           bin + "/navrun", bin + "/xdg-open"})
+            WriteProgram(program, testsupport::RecorderScript);
+        for (const char* name : {"shopper.htm", "page.png", "page.xhtml", "page.csv", "page.txt"})
+            testsupport::WriteFile(files + "/" + name, "<html></html>\n");
+    }
+    const std::string upperIe;
+    const std::string netscape;
+    const std::string webBrowser;
+};
+
+const LauncherDesktop& Desktop() {
+    static const LauncherDesktop desktop;
+    return desktop;
+}
+
+// Before main: GIO must see this desktop from its first use on.
+[[maybe_unused]] const LauncherDesktop& madeBeforeMain = Desktop();
+
+class LauncherTest : public testsupport::WizardTest {
+protected:
+    std::string settings = Desktop().root / "config/pricory";
+
+    void SetUp() override {
+        // GIO reads the desktop's folders from these at its first use; the
+        // fixture's own folders would hide the desktop.
+        ::setenv("HOME", (Desktop().root / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (Desktop().root / "config").c_str(), 1);
+        WizardTest::SetUp();
+        testsupport::ClearRecords(Desktop().records);
+        std::filesystem::remove_all(settings);
+        app::MainDir = Desktop().files + "/";
+        // The fixture's own settings folder is not where GIO's desktop is.
+        profiles = platform::ProfileFiles{{settings, Desktop().root / "defaults"}};
+    }
+    void TearDown() override {
+        app::MainDir.clear();
+        WizardTest::TearDown();
+    }
+    std::vector<std::string> LauncherArgs() {
+        const auto record = testsupport::WaitForRecord(Desktop().records, "navrun");
+        return record ? record->args : std::vector<std::string>{"(navrun did not run)"};
+    }
+    std::string Settings(const char* file) {
+        const std::string path = settings + "/" + file;
+        return Exists(path) ? ReadFile(path) : "(none)";
+    }
+    // Presses Show in Browser, noting every modal window that opens meanwhile.
+    void OpenExpectingNoWindow(const std::function<void()>& press) {
+        bool sawModal = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget()) {
+                sawModal = true;
+                QApplication::activeModalWidget()->close();
+            }
+        });
+        watch.start(5);
+        press();
+        QTest::qWait(50);
+        EXPECT_FALSE(sawModal) << "no message and no dialog";
+    }
+};
+
+TEST_F(LauncherTest, FirstPressFindsTheBrowserRecordsItAndStartsTheLauncher) {
+    ShowMain();
+    OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+    EXPECT_EQ(browser::BrowserPath, Desktop().upperIe) << "the path keeps its letter case";
+    EXPECT_EQ(Settings("pricory.ini"), "[Settings]\r\nbrowser=" + Desktop().upperIe + "\r\n");
+    EXPECT_EQ(Settings("navrun.ini"),
+              "[WWW-BROWSER]\r\nPATH=" + Desktop().upperIe + "\r\nUSER SET=Y\r\n");
+    EXPECT_EQ(LauncherArgs(),
+              std::vector<std::string>{">file:///" + Desktop().files + "/shopper.htm"});
+}
+
+TEST_F(LauncherTest, SecondPressGoesStraightToTheLauncher) {
+    ShowMain();
+    Click("ButtonShowShop");
+    ASSERT_EQ(LauncherArgs().size(), 1u);
+    testsupport::ClearRecords(Desktop().records);
+    std::filesystem::remove_all(settings);
+    OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+    EXPECT_EQ(LauncherArgs(),
+              std::vector<std::string>{">file:///" + Desktop().files + "/shopper.htm"});
+    EXPECT_EQ(Settings("pricory.ini"), "(none)") << "no lookup, no writes";
+    EXPECT_EQ(Settings("navrun.ini"), "(none)");
+}
+
+TEST_F(LauncherTest, NetscapeInAFolderNameOrTheDesktopsWebBrowserIsAccepted) {
+    ShowMain();
+    const struct {
+        const char* page;
+        std::string browser;
+    } cases[] = {{"page.png", Desktop().netscape}, {"page.xhtml", Desktop().webBrowser}};
+    for (const auto& c : cases) {
+        browser::BrowserPath.clear();
+        testsupport::ClearRecords(Desktop().records);
+        OpenExpectingNoWindow([&] { form1->OpenInBrowser(Desktop().files + "/" + c.page); });
+        EXPECT_EQ(browser::BrowserPath, c.browser) << c.page;
+        EXPECT_EQ(Settings("navrun.ini"), "[WWW-BROWSER]\r\nPATH=" + c.browser + "\r\nUSER SET=Y\r\n");
+        EXPECT_EQ(LauncherArgs(),
+                  std::vector<std::string>{">file:///" + Desktop().files + "/" + c.page});
+    }
+}
+
+TEST_F(LauncherTest, NoBrowserSendsTheUserToOptionsThenToTheDesktopsOpener) {
+    ShowMain();
+    for (const char* page : {"page.csv", "page.txt", "missing.htm"}) {
+        SCOPED_TRACE(page);
+        testsupport::ClearRecords(Desktop().records);
+        std::vector<std::string> seen;
+        WhenModal([&](QWidget*) {
+            QMessageBox* box = testsupport::OpenMessageBox();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text().toStdString(),
+                      "Pricory cannot locate your browser. Please specify the path to your "
+                      "browser in the Options dialog box.");
+            EXPECT_EQ(box->windowTitle().toStdString(), "Pricory");
+            EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+            seen.push_back("message");
+            WhenModal([&](QWidget* dialog) {
+                seen.push_back(dialog->objectName().toStdString());
+                QTest::mouseClick(Widget("Button3"), Qt::LeftButton);
+            });
+            box->accept();
+        });
+        const std::string path = Desktop().files + "/" + page;
+        form1->OpenInBrowser(path);
+        EXPECT_EQ(seen, (std::vector<std::string>{"message", "FormOptions"}));
+        EXPECT_EQ(browser::BrowserPath, "");
+        const auto opener = testsupport::WaitForRecord(Desktop().records, "xdg-open");
+        ASSERT_TRUE(opener);
+        EXPECT_EQ(opener->args, std::vector<std::string>{path});
+        EXPECT_FALSE(Exists(Desktop().records + "/navrun"));
+        EXPECT_EQ(Settings("pricory.ini"), "(none)");
+        EXPECT_EQ(Settings("navrun.ini"), "(none)");
+    }
+}
+
+TEST_F(LauncherTest, OkInTheDialogGoesStraightOnToTheLauncher) {
+    ShowMain();
+    WhenModal([&](QWidget*) {
+        WhenModal([&](QWidget*) {
+            auto* edit = Widget<QLineEdit>("EditBrowser");
+            edit->setText("/opt/chosen/browser");
+            QTest::mouseClick(Widget("Button2"), Qt::LeftButton);
+        });
+        testsupport::OpenMessageBox()->accept();
+    });
+    form1->OpenInBrowser(Desktop().files + "/page.csv");
+    EXPECT_EQ(browser::BrowserPath, "/opt/chosen/browser");
+    EXPECT_EQ(LauncherArgs(),
+              std::vector<std::string>{">file:///" + Desktop().files + "/page.csv"});
+    EXPECT_FALSE(Exists(Desktop().records + "/xdg-open"));
+    EXPECT_EQ(Settings("navrun.ini"),
+              "[WWW-BROWSER]\r\nPATH=/opt/chosen/browser\r\nUSER SET=Y\r\n");
+}
+
+TEST_F(LauncherTest, EmptyMainDirShowsTheBareNameFromTheCurrentFolder) {
+    ShowMain();
+    app::MainDir.clear();
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(Desktop().files);
+    Click("ButtonShowShop");
+    const auto args = LauncherArgs();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(browser::BrowserPath, Desktop().upperIe);
+    EXPECT_EQ(args, std::vector<std::string>{">file:///shopper.htm"});
+}
+
+TEST_F(LauncherTest, ManyPressesLeaveNoChildUnreaped) {
+    ShowMain();
+    for (int i = 0; i < 200; ++i)
+        form1->ButtonShowShopClick();
+    // The launcher runs on its own; give every one time to end.
+    (void)WaitFor([] { return testsupport::ChildrenOfThisProcess().empty(); }, 60000);
+    EXPECT_EQ(testsupport::ChildrenOfThisProcess(), std::vector<std::string>{});
+}
+
+TEST(LauncherCommand, TurnsThePathIntoAFileAddress) {
+    const struct {
+        const char* path;
+        const char* command;
+    } cases[] = {
+        {"C:\\SHOPWIZ\\SHOPPER.HTM", "navrun.exe >file:///C|/SHOPWIZ/SHOPPER.HTM"},
+        {"C:\\a:b\\shopper.htm", "navrun.exe >file:///C|/a:b/shopper.htm"},
+        {"\\\\server\\share\\shopper.htm", "navrun.exe >file:///" "//server/share/shopper.htm"},
+        {"/usr/share/pricory/shopper.htm", "navrun.exe >file:////usr/share/pricory/shopper.htm"},
+        {"/tmp/a:b:c/shopper.htm", "navrun.exe >file:////tmp/a|b:c/shopper.htm"},
+        {"shopper.htm", "navrun.exe >file:///shopper.htm"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(browser::LauncherCommand(c.path), c.command) << c.path;
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "support/GuiTest.h"
+
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+namespace {
+
+int argcStorage = 1;
+char programName[] = "pricory-test";
+char* argvStorage[] = {programName, nullptr};
+
+} // namespace
+
+int& GuiArgc() { return argcStorage; }
+char** GuiArgv() { return argvStorage; }
+
+std::unique_ptr<toolkit::Application> MakeApplication() {
+    return toolkit::CreateApplication(GuiArgc(), GuiArgv());
+}
+
+void WhenModalWindow(std::function<bool(QWidget*)> action) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, action = std::move(action), tries = 0]() mutable {
+                         QWidget* modal = QApplication::activeModalWidget();
+                         if (modal && action(modal)) {
+                             timer->stop();
+                             timer->deleteLater();
+                             return;
+                         }
+                         if (++tries > 1000) {
+                             timer->stop();
+                             timer->deleteLater();
+                             ADD_FAILURE() << "the expected modal window did not open";
+                         }
+                     });
+    timer->start();
+}
+
+void WhenModal(std::function<void(QWidget*)> action) {
+    WhenModalWindow([action = std::move(action)](QWidget* modal) {
+        action(modal);
+        return true;
+    });
+}
+
+QMessageBox* OpenMessageBox() {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+bool WaitFor(const std::function<bool()>& pred, int timeoutMs) {
+    return QTest::qWaitFor(pred, timeoutMs);
+}
+
+} // namespace testsupport
+
+int main(int argc, char** argv) {
+    // Test discovery runs the binary without the test's environment.
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

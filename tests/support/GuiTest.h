@@ -1,0 +1,45 @@
+#pragma once
+
+#include "toolkit/Toolkit.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+// The process's arguments, for making an application object per test.
+int& GuiArgc();
+char** GuiArgv();
+
+// A fresh application object for one test: windows of earlier tests are gone.
+[[nodiscard]] std::unique_ptr<toolkit::Application> MakeApplication();
+
+// The widget of a control by its name, anywhere in the application.
+template <typename T = QWidget> T* Widget(const char* name) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == name)
+            if (auto* w = qobject_cast<T*>(top))
+                return w;
+        if (auto* w = top->findChild<T*>(QString::fromUtf8(name)))
+            return w;
+    }
+    return nullptr;
+}
+
+// Runs action once the next modal window is open (message box, dialog,
+// chooser), from inside its own loop, as a user answering it would.
+void WhenModal(std::function<void(QWidget*)> action);
+// The same, for the first modal window for which action returns true.
+void WhenModalWindow(std::function<bool(QWidget*)> action);
+
+// The message box that is open now, if any.
+[[nodiscard]] QMessageBox* OpenMessageBox();
+
+// Waits until pred holds, up to timeoutMs, keeping the event loop going.
+[[nodiscard]] bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
+
+} // namespace testsupport

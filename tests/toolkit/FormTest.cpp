@@ -1,0 +1,379 @@
+#include "ToolkitFixture.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <limits>
+#include <stdexcept>
+#include <typeinfo>
+
+namespace toolkittest {
+namespace {
+
+std::string TextOf(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text().toStdString();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text().toStdString();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text().toStdString();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title().toStdString();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        return m->toPlainText().toStdString();
+    return "";
+}
+
+// The nearest named widget around w: its designed container.
+std::string ContainerOf(QWidget* w) {
+    QWidget* p = w->parentWidget();
+    while (p && p->objectName().isEmpty())
+        p = p->parentWidget();
+    return p ? p->objectName().toStdString() : "";
+}
+
+TEST_F(ToolkitTest, EveryControlIsBuiltAsDescribed) {
+    ShowActive(mainWindow);
+    for (const ControlDescription& d : MainDescription().controls) {
+        SCOPED_TRACE(d.name);
+        toolkit::Control& control = mainWindow.Find(d.name);
+        EXPECT_EQ(control.Name(), d.name);
+        EXPECT_EQ(control.Kind(), d.kind);
+        EXPECT_EQ(control.Enabled(), d.enabled);
+        EXPECT_EQ(control.HelpContext(), d.helpContext);
+        QWidget* w = Of(control);
+        ASSERT_EQ(W(d.name.c_str()), w) << "found by its name";
+        EXPECT_EQ(w->geometry(),
+                  QRect(d.bounds.left, d.bounds.top, d.bounds.width, d.bounds.height));
+        EXPECT_EQ(ContainerOf(w), d.container.empty() ? "TestMain" : d.container);
+        EXPECT_EQ(TextOf(w), d.text);
+        if (auto* text = dynamic_cast<toolkit::TextControl*>(&control)) {
+            EXPECT_EQ(text->Text(), d.text);
+        }
+        const char* expectedClass = "";
+        switch (d.kind) {
+        case ControlKind::PageControl:
+            expectedClass = "QStackedWidget";
+            break;
+        case ControlKind::TabSheet:
+            expectedClass = "QWidget";
+            break;
+        case ControlKind::GroupBox:
+            expectedClass = "QGroupBox";
+            break;
+        case ControlKind::Panel:
+            expectedClass = "QFrame";
+            break;
+        case ControlKind::Label:
+            expectedClass = "QLabel";
+            break;
+        case ControlKind::Edit:
+            expectedClass = "QLineEdit";
+            break;
+        case ControlKind::Memo:
+            expectedClass = "QPlainTextEdit";
+            break;
+        case ControlKind::CheckBox:
+            expectedClass = "QCheckBox";
+            break;
+        case ControlKind::RadioButton:
+            expectedClass = "QRadioButton";
+            break;
+        case ControlKind::Button:
+            expectedClass = "QPushButton";
+            break;
+        }
+        EXPECT_TRUE(w->inherits(expectedClass)) << w->metaObject()->className();
+    }
+}
+
+TEST_F(ToolkitTest, ControlsAreFoundByNameAndKind) {
+    EXPECT_EQ(mainWindow.Name(), "TestMain");
+    EXPECT_EQ(mainWindow.Get<toolkit::Button>("ButtonAct").Text(), "&Act");
+    EXPECT_EQ(mainWindow.Get<toolkit::Button>("ButtonAmp").Text(), "Fish && &Chips");
+    EXPECT_EQ(mainWindow.Get<toolkit::PageControl>("Pages").ActivePage().Name(), "PageOne");
+    EXPECT_TRUE(mainWindow.Get<toolkit::RadioButton>("RadioB").Checked());
+    EXPECT_FALSE(mainWindow.Get<toolkit::RadioButton>("RadioA").Checked());
+    EXPECT_THROW((void)mainWindow.Find("NoSuchControl"), std::out_of_range);
+    EXPECT_THROW((void)dialog.Find("ButtonAct"), std::out_of_range) << "another window's control";
+    EXPECT_THROW((void)mainWindow.Get<toolkit::Button>("EditTop"), std::bad_cast);
+    EXPECT_THROW((void)mainWindow.Get<toolkit::Memo>("EditTop"), std::bad_cast);
+    EXPECT_THROW((void)mainWindow.Get<toolkit::PageControl>("PageOne"), std::bad_cast);
+}
+
+TEST_F(ToolkitTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
+    ShowActive(mainWindow);
+    QWidget* w = Of(mainWindow);
+    EXPECT_EQ(w->objectName(), "TestMain");
+    EXPECT_EQ(w->windowTitle(), "Test Main");
+    EXPECT_EQ(mainWindow.Caption(), "Test Main");
+    EXPECT_EQ(w->size(), QSize(420, 300));
+    EXPECT_EQ(w->minimumSize(), QSize(420, 300)) << "never smaller than designed";
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w->frameGeometry().center(), screen.center()) << "centred on the screen";
+    EXPECT_EQ(mainWindow.HelpContext(), 500);
+
+    ShowActive(dialog);
+    QWidget* d = Of(dialog);
+    EXPECT_EQ(d->windowTitle(), "Test Dialog");
+    EXPECT_EQ(d->size(), QSize(320, 130));
+    EXPECT_EQ(d->minimumSize(), QSize(320, 130));
+    EXPECT_EQ(d->maximumSize(), QSize(320, 130)) << "a dialog frame has a fixed size";
+    EXPECT_EQ(d->frameGeometry().topLeft(), QPoint(123, 145)) << "the frame at its designed place";
+    EXPECT_TRUE(d->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(d->windowType(), Qt::Dialog);
+
+    // A place is given when first shown only: where the user moved the
+    // window, it reopens.
+    w->move(10, 20);
+    mainWindow.Close();
+    mainWindow.Show();
+    EXPECT_EQ(w->pos(), QPoint(10, 20));
+}
+
+TEST_F(ToolkitTest, CaptionsAreShownAsGiven) {
+    mainWindow.SetCaption("Report [*] – ünïcode");
+    EXPECT_EQ(mainWindow.Caption(), "Report [*] – ünïcode");
+    ShowActive(mainWindow);
+    EXPECT_EQ(Of(mainWindow)->windowTitle(), QString::fromUtf8("Report [*][*] – ünïcode"))
+        << "the title's placeholder is escaped, so it shows as written";
+}
+
+TEST_F(ToolkitTest, FontsAndColoursFollowTheDescription) {
+    ShowActive(mainWindow);
+    const QFont font = Of(mainWindow)->font();
+    EXPECT_EQ(font.family(), "MS Sans Serif");
+    EXPECT_EQ(font.pixelSize(), 11);
+    EXPECT_EQ(font.families(),
+              (QStringList{"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans"}))
+        << "then fonts of the same metrics";
+    EXPECT_EQ(font.styleHint(), QFont::SansSerif) << "falls back to the system's sans-serif";
+    EXPECT_EQ(W("EditName")->font().pixelSize(), 11) << "controls take the window's font";
+    const QFont bold = W("LabelBold")->font();
+    EXPECT_TRUE(bold.bold());
+    EXPECT_EQ(bold.pixelSize(), 11);
+    EXPECT_EQ(bold.family(), "MS Sans Serif");
+    EXPECT_FALSE(W("LabelCode")->font().bold());
+
+    const auto text = [&](const char* name, QPalette::ColorRole role = QPalette::WindowText) {
+        return W(name)->palette().color(QPalette::Active, role);
+    };
+    const QColor windowText = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+    EXPECT_EQ(text("LabelName"), QColor(0x80, 0, 0));
+    EXPECT_EQ(text("LabelBold"), QColor(0, 0, 0x80));
+    EXPECT_EQ(text("EditTop", QPalette::Text), QApplication::palette().color(QPalette::Text));
+    EXPECT_EQ(text("ButtonAct", QPalette::ButtonText),
+              QApplication::palette().color(QPalette::ButtonText));
+    EXPECT_EQ(text("Inner"), windowText);
+    // A colour given to a container is its controls' colour too.
+    EXPECT_EQ(text("CodeBox"), QColor(0, 0, 0));
+    EXPECT_EQ(text("LabelCode"), QColor(0, 0, 0));
+    EXPECT_EQ(text("Memo", QPalette::Text), QColor(0, 0, 0));
+    EXPECT_EQ(text("ButtonCopy", QPalette::ButtonText), QColor(0, 0, 0));
+}
+
+TEST_F(ToolkitTest, ControlsHaveTheLookAndLimitsAsked) {
+    auto* name = W<QLabel>("LabelName");
+    EXPECT_EQ(name->textFormat(), Qt::PlainText) << "markup in a label is text";
+    EXPECT_EQ(name->text(), "Name & <b>address</b>");
+    EXPECT_FALSE(name->wordWrap());
+    EXPECT_TRUE(W<QLabel>("LabelWrap")->wordWrap());
+    EXPECT_EQ(W<QLineEdit>("EditTop")->maxLength(), std::numeric_limits<int>::max());
+    auto* panel = W<QFrame>("Inner");
+    EXPECT_EQ(panel->frameShape(), QFrame::Panel);
+    EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(panel->lineWidth(), 1);
+    EXPECT_EQ(W<QGroupBox>("CodeBox")->title(), "");
+    auto* memo = W<QPlainTextEdit>("Memo");
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(memo->tabChangesFocus());
+    for (const char* button :
+         {"ButtonAct", "ButtonOff", "ButtonAmp", "ButtonNext", "ButtonInner", "ButtonAfter",
+          "ButtonCopy", "ButtonOk", "ButtonCancel", "ButtonSeven", "ButtonBrowse"}) {
+        auto* b = W<QPushButton>(button);
+        ASSERT_NE(b, nullptr) << button;
+        EXPECT_FALSE(b->isDefault()) << button;
+        EXPECT_FALSE(b->autoDefault()) << button;
+    }
+    for (const char* quiet : {"Pages", "PageOne", "Group", "Inner", "LabelName", "Strip"})
+        EXPECT_EQ(W(quiet)->focusPolicy(), Qt::NoFocus) << quiet;
+}
+
+TEST_F(ToolkitTest, StateChangesReachTheWidgets) {
+    auto& check = mainWindow.Get<toolkit::CheckBox>("CheckOne");
+    check.SetChecked(true);
+    EXPECT_TRUE(W<QCheckBox>("CheckOne")->isChecked());
+    EXPECT_TRUE(check.Checked());
+    auto& radioA = mainWindow.Get<toolkit::RadioButton>("RadioA");
+    auto& radioB = mainWindow.Get<toolkit::RadioButton>("RadioB");
+    radioA.SetChecked(true);
+    EXPECT_TRUE(radioA.Checked());
+    EXPECT_FALSE(radioB.Checked()) << "radio buttons of a container exclude each other";
+    radioA.SetChecked(false);
+    EXPECT_FALSE(radioA.Checked()) << "the program may clear the selected one";
+    EXPECT_FALSE(radioB.Checked());
+
+    auto& button = mainWindow.Get<toolkit::Button>("ButtonAct");
+    button.SetEnabled(false);
+    EXPECT_FALSE(button.Enabled());
+    EXPECT_FALSE(W("ButtonAct")->isEnabled());
+    button.SetEnabled(true);
+    EXPECT_TRUE(button.Enabled());
+    // A control's own flag, whatever its container's state.
+    mainWindow.Find("Strip").SetEnabled(false);
+    EXPECT_TRUE(button.Enabled());
+    EXPECT_FALSE(W("ButtonAct")->isEnabled());
+    mainWindow.Find("Strip").SetEnabled(true);
+
+    button.SetText("Re&do");
+    EXPECT_EQ(W<QPushButton>("ButtonAct")->text(), "Re&do");
+    auto& group = mainWindow.Get<toolkit::GroupBox>("Group");
+    group.SetText("Other");
+    EXPECT_EQ(W<QGroupBox>("Group")->title(), "Other");
+    auto& edit = mainWindow.Get<toolkit::Edit>("EditTop");
+    const std::string long_(40000, 'x');
+    edit.SetText(long_);
+    EXPECT_EQ(edit.Text(), long_) << "no length limit";
+    edit.SetText("ünï \"quoted\" <b>");
+    EXPECT_EQ(edit.Text(), "ünï \"quoted\" <b>");
+    auto& label = mainWindow.Get<toolkit::Label>("LabelName");
+    label.SetText("a && b");
+    EXPECT_EQ(label.Text(), "a && b");
+    EXPECT_EQ(W<QLabel>("LabelName")->text(), "a && b");
+
+    auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
+    pages.SetActivePage(mainWindow.Find("PageTwo"));
+    EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
+    EXPECT_EQ(W<QStackedWidget>("Pages")->currentWidget(), W("PageTwo"));
+    EXPECT_THROW(pages.SetActivePage(mainWindow.Find("Group")), std::invalid_argument);
+    EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
+
+    mainWindow.SetHelpContext(42);
+    EXPECT_EQ(mainWindow.HelpContext(), 42);
+    mainWindow.Find("EditTop").SetHelpContext(43);
+    EXPECT_EQ(mainWindow.Find("EditTop").HelpContext(), 43);
+}
+
+TEST_F(ToolkitTest, FocusIsSetAndTold) {
+    ShowActive(mainWindow);
+    auto& edit = mainWindow.Find("EditName");
+    edit.SetFocus();
+    EXPECT_TRUE(edit.Focused());
+    EXPECT_EQ(FocusName(), "EditName");
+    mainWindow.Find("ButtonAct").SetFocus();
+    EXPECT_FALSE(edit.Focused());
+    EXPECT_TRUE(mainWindow.Find("ButtonAct").Focused());
+}
+
+TEST_F(ToolkitTest, TheFirstControlInTabOrderHasTheFocusAtFirst) {
+    ShowActive(dialog);
+    EXPECT_EQ(FocusName(), "EditPath");
+}
+
+TEST_F(ToolkitTest, TabWalksContainersInTheirOwnTabOrder) {
+    ShowActive(mainWindow);
+    mainWindow.Find("EditTop").SetFocus();
+    const std::vector<std::string> forward{"EditTop",     "EditOther",   "EditName",  "CheckOne",
+                                           "RadioB", // only the selected radio button is a stop
+                                           "ButtonInner", "ButtonAfter", "ButtonAct", "ButtonNext",
+                                           "ButtonAmp", // the disabled one is passed over
+                                           "EditTop"};
+    std::vector<std::string> walk{FocusName()};
+    for (std::size_t i = 1; i < forward.size(); ++i) {
+        Key(Qt::Key_Tab);
+        walk.push_back(FocusName());
+    }
+    EXPECT_EQ(walk, forward);
+    std::vector<std::string> back{FocusName()};
+    for (std::size_t i = 1; i < forward.size(); ++i) {
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        back.push_back(FocusName());
+    }
+    EXPECT_EQ(back, std::vector<std::string>(forward.rbegin(), forward.rend()));
+
+    // Selecting the other radio button makes it the stop.
+    mainWindow.Get<toolkit::RadioButton>("RadioA").SetChecked(true);
+    mainWindow.Find("CheckOne").SetFocus();
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "RadioA");
+    // The controls of a hidden page are no stops; those of the shown one are.
+    auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
+    pages.SetActivePage(mainWindow.Find("PageTwo"));
+    mainWindow.Find("ButtonAmp").SetFocus();
+    std::vector<std::string> second;
+    for (int i = 0; i < 4; ++i) {
+        Key(Qt::Key_Tab);
+        second.push_back(FocusName());
+    }
+    EXPECT_EQ(second, (std::vector<std::string>{"Memo", "ButtonCopy", "ButtonAct", "ButtonNext"}));
+}
+
+TEST_F(ToolkitTest, TheClientAreaFollowsTheWindowsSize) {
+    ShowActive(mainWindow);
+    for (const QSize size : {QSize(640, 480), QSize(420, 300), QSize(1000, 310)}) {
+        Of(mainWindow)->resize(size);
+        QTest::qWait(0);
+        EXPECT_EQ(W("Pages")->geometry(), QRect(0, 0, size.width(), size.height() - 40))
+            << size.width();
+        EXPECT_EQ(W("Strip")->geometry(), QRect(0, size.height() - 40, size.width(), 40));
+        EXPECT_EQ(W("PageOne")->size(), QSize(size.width(), size.height() - 40));
+        // Everything else keeps its place from the top left.
+        EXPECT_EQ(W("Group")->geometry(), QRect(10, 30, 400, 220));
+        EXPECT_EQ(W("ButtonNext")->geometry(), QRect(330, 8, 75, 25));
+    }
+    Of(mainWindow)->resize(100, 100);
+    EXPECT_EQ(Of(mainWindow)->size(), QSize(420, 300)) << "not below the designed size";
+}
+
+TEST(ToolkitDescriptionTest, FaultyDescriptionsAreRefused) {
+    auto app = testsupport::MakeApplication();
+    const auto withControls = [](std::vector<ControlDescription> controls) {
+        FormDescription form;
+        form.name = "Faulty";
+        form.clientWidth = 100;
+        form.clientHeight = 100;
+        form.controls = std::move(controls);
+        return form;
+    };
+    const struct {
+        const char* fault;
+        std::vector<ControlDescription> controls;
+    } cases[] = {
+        {"two controls of one name",
+         {Make(ControlKind::Label, "Same", "", {}), Make(ControlKind::Edit, "Same", "", {}, 0)}},
+        {"a control without a name", {Make(ControlKind::Label, "", "", {})}},
+        {"a container not described before", {Make(ControlKind::Label, "L", "Later", {})}},
+        {"a container that holds nothing",
+         {Make(ControlKind::Edit, "E", "", {}, 0), Make(ControlKind::Label, "L", "E", {})}},
+        {"a tab sheet off a page control",
+         {Make(ControlKind::Panel, "P", "", {}), Make(ControlKind::TabSheet, "T", "P", {})}},
+        {"a button on a page control",
+         {Make(ControlKind::PageControl, "PC", "", {}, 0),
+          Make(ControlKind::Button, "B", "PC", {}, 0)}},
+    };
+    for (const auto& c : cases)
+        EXPECT_THROW((void)app->CreateForm(withControls(c.controls)), std::invalid_argument)
+            << c.fault;
+    // A page control without pages has no active page to give.
+    auto& form = app->CreateForm(withControls({Make(ControlKind::PageControl, "PC", "", {}, 0)}));
+    EXPECT_THROW((void)form.Get<toolkit::PageControl>("PC").ActivePage(), std::logic_error);
+}
+
+} // namespace
+} // namespace toolkittest
