@@ -3,7 +3,7 @@
 # prints the exact apt-get line and stops.
 
 PRICORY_RUN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libglib2.0-dev
-    shared-mime-info xdg-utils)
+    shared-mime-info xdg-utils fonts-liberation)
 PRICORY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
     imagemagick chromium clang)
 

@@ -150,6 +150,15 @@ std::string_view LineEndOf(std::string_view text) {
     return "\r\n";
 }
 
+// What the text's last line lacks of a line end before a line can follow it:
+// nothing, the LF of a CR LF cut short (a lone CR there already ends the
+// line's content), or a whole line end.
+std::string_view MissingLineEnd(std::string_view text, std::string_view eol) {
+    if (text.empty() || text.back() == '\n')
+        return {};
+    return text.back() == '\r' ? "\n" : eol;
+}
+
 } // namespace
 
 std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
@@ -191,20 +200,16 @@ std::optional<std::string> SetProfileValue(std::string_view text, std::string_vi
     if (where) {
         const Line& last = lines[where->lastLine];
         out.append(text.substr(0, last.end));
-        if (last.end == last.contentEnd) // the file's last line had no line end
-            out.append(eol);
+        out.append(MissingLineEnd(text.substr(0, last.end), eol));
         out.append(key).append("=").append(encoded).append(eol);
         out.append(text.substr(last.end));
         return out;
     }
 
     out.append(text);
-    if (!text.empty()) {
-        if (text.back() != '\n')
-            out.append(eol);
-        if (!Trim(Content(text, lines.back())).empty())
-            out.append(eol);
-    }
+    out.append(MissingLineEnd(text, eol));
+    if (!text.empty() && !Trim(Content(text, lines.back())).empty())
+        out.append(eol);
     out.append("[").append(section).append("]").append(eol);
     out.append(key).append("=").append(encoded).append(eol);
     return out;

@@ -140,7 +140,8 @@ TEST_F(LauncherTest, NetscapeInAFolderNameOrTheDesktopsWebBrowserIsAccepted) {
         testsupport::ClearRecords(Desktop().records);
         OpenExpectingNoWindow([&] { form1->OpenInBrowser(Desktop().files + "/" + c.page); });
         EXPECT_EQ(browser::BrowserPath, c.browser) << c.page;
-        EXPECT_EQ(Settings("navrun.ini"), "[WWW-BROWSER]\r\nPATH=" + c.browser + "\r\nUSER SET=Y\r\n");
+        EXPECT_EQ(Settings("navrun.ini"),
+                  "[WWW-BROWSER]\r\nPATH=" + c.browser + "\r\nUSER SET=Y\r\n");
         EXPECT_EQ(LauncherArgs(),
                   std::vector<std::string>{">file:///" + Desktop().files + "/" + c.page});
     }
@@ -163,7 +164,7 @@ TEST_F(LauncherTest, NoBrowserSendsTheUserToOptionsThenToTheDesktopsOpener) {
             seen.push_back("message");
             WhenModal([&](QWidget* dialog) {
                 seen.push_back(dialog->objectName().toStdString());
-                QTest::mouseClick(Widget("Button3"), Qt::LeftButton);
+                QTest::mouseClick(Dialog("Button3"), Qt::LeftButton);
             });
             box->accept();
         });
@@ -184,9 +185,9 @@ TEST_F(LauncherTest, OkInTheDialogGoesStraightOnToTheLauncher) {
     ShowMain();
     WhenModal([&](QWidget*) {
         WhenModal([&](QWidget*) {
-            auto* edit = Widget<QLineEdit>("EditBrowser");
+            auto* edit = Dialog<QLineEdit>("EditBrowser");
             edit->setText("/opt/chosen/browser");
-            QTest::mouseClick(Widget("Button2"), Qt::LeftButton);
+            QTest::mouseClick(Dialog("Button2"), Qt::LeftButton);
         });
         testsupport::OpenMessageBox()->accept();
     });
@@ -227,7 +228,8 @@ TEST(LauncherCommand, TurnsThePathIntoAFileAddress) {
     } cases[] = {
         {"C:\\SHOPWIZ\\SHOPPER.HTM", "navrun.exe >file:///C|/SHOPWIZ/SHOPPER.HTM"},
         {"C:\\a:b\\shopper.htm", "navrun.exe >file:///C|/a:b/shopper.htm"},
-        {"\\\\server\\share\\shopper.htm", "navrun.exe >file:///" "//server/share/shopper.htm"},
+        {"\\\\server\\share\\shopper.htm", "navrun.exe >file:///"
+                                           "//server/share/shopper.htm"},
         {"/usr/share/pricory/shopper.htm", "navrun.exe >file:////usr/share/pricory/shopper.htm"},
         {"/tmp/a:b:c/shopper.htm", "navrun.exe >file:////tmp/a|b:c/shopper.htm"},
         {"shopper.htm", "navrun.exe >file:///shopper.htm"},

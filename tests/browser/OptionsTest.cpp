@@ -23,14 +23,14 @@ protected:
         });
         return formOptions->ShowModal();
     }
-    static void ClickIn(const char* name) { QTest::mouseClick(Widget(name), Qt::LeftButton); }
+    static void ClickIn(const char* name) { QTest::mouseClick(Dialog(name), Qt::LeftButton); }
     static void Type(const char* text) {
-        auto* edit = Widget<QLineEdit>("EditBrowser");
+        auto* edit = Dialog<QLineEdit>("EditBrowser");
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    static std::string BoxText() { return Widget<QLineEdit>("EditBrowser")->text().toStdString(); }
+    static std::string BoxText() { return Dialog<QLineEdit>("EditBrowser")->text().toStdString(); }
 };
 
 TEST_F(OptionsTest, DialogControlsStandWhereTheDesignerPutThem) {
@@ -57,7 +57,7 @@ TEST_F(OptionsTest, DialogControlsStandWhereTheDesignerPutThem) {
             {"Button4", "FormOptions", {257, 144, 75, 25}, "Help"},
         };
         for (const auto& c : controls) {
-            QWidget* w = Widget(c.name);
+            QWidget* w = Dialog(c.name);
             ASSERT_NE(w, nullptr) << c.name;
             EXPECT_EQ(w->geometry(), c.geometry) << c.name;
             QWidget* p = w->parentWidget();
@@ -118,7 +118,7 @@ TEST_F(OptionsTest, OkKeepsThePathAndRecordsItForTheLauncher) {
               "[WWW-BROWSER]\r\nPATH=/opt/My Browser/browse\r\nUSER SET=Y\r\n");
     // An empty box forgets the browser for the run and records nothing.
     EXPECT_EQ(RunDialog([&](QWidget*) {
-                  Widget<QLineEdit>("EditBrowser")->clear();
+                  Dialog<QLineEdit>("EditBrowser")->clear();
                   ClickIn("Button2");
               }),
               toolkit::ModalResultOk);
@@ -132,14 +132,14 @@ TEST_F(OptionsTest, EscapeDoesNothingAndEnterPressesOnlyAFocusedButton) {
     bool stillOpen = false;
     const int result = RunDialog([&](QWidget* dialog) {
         Type("/typed");
-        QTest::keyClick(Widget("EditBrowser"), Qt::Key_Escape);
-        QTest::keyClick(Widget("EditBrowser"), Qt::Key_Return);
-        QTest::keyClick(Widget("EditBrowser"), Qt::Key_Enter);
+        QTest::keyClick(Dialog("EditBrowser"), Qt::Key_Escape);
+        QTest::keyClick(Dialog("EditBrowser"), Qt::Key_Return);
+        QTest::keyClick(Dialog("EditBrowser"), Qt::Key_Enter);
         QTest::qWait(200);
         stillOpen = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
         EXPECT_EQ(BoxText(), "/typed");
-        Widget("Button2")->setFocus();
-        QTest::keyClick(Widget("Button2"), Qt::Key_Return);
+        Dialog("Button2")->setFocus();
+        QTest::keyClick(Dialog("Button2"), Qt::Key_Return);
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(result, toolkit::ModalResultOk);
@@ -162,7 +162,11 @@ TEST_F(OptionsTest, BrowseFillsTheBoxAndRemembersTheFileForTheNextBrowse) {
             if (pick.empty()) {
                 QMetaObject::invokeMethod(chooser, "reject", Qt::QueuedConnection);
             } else {
-                chooser->selectFile(QString::fromStdString(pick));
+                // As a user would: the name typed into the chooser's box.
+                auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+                EXPECT_NE(name, nullptr);
+                if (name)
+                    name->setText(QString::fromStdString(pick));
                 QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
             }
             return true;
@@ -192,8 +196,8 @@ TEST_F(OptionsTest, HelpAndF1ShowTheDialogsTopicAndKeepItOpen) {
     RunDialog([&](QWidget* dialog) {
         Type("kept");
         ClickIn("Button4");
-        Widget("Button1")->setFocus();
-        QTest::keyClick(Widget("Button1"), Qt::Key_F1);
+        Dialog("Button1")->setFocus();
+        QTest::keyClick(Dialog("Button1"), Qt::Key_F1);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(BoxText(), "kept");
         ClickIn("Button3");
@@ -206,7 +210,7 @@ TEST_F(OptionsTest, HelpAndF1ShowTheDialogsTopicAndKeepItOpen) {
 TEST_F(OptionsTest, FocusReturnsToWhereItWasWhenTheDialogLastClosed) {
     ShowMain();
     RunDialog([&](QWidget*) {
-        Widget("Button4")->setFocus();
+        Dialog("Button4")->setFocus();
         ClickIn("Button3");
     });
     RunDialog([&](QWidget*) {

@@ -69,6 +69,13 @@ const WriteCase WriteCases[] = {
      "[S]\r\nk=1\r\n\r\n[T]\r\nx=1\r\n", "S", "j", "2", "[S]\r\nk=1\r\nj=2\r\n\r\n[T]\r\nx=1\r\n"},
     {"new key into an empty section", "[S]\n[T]\n", "S", "k", "v", "[S]\nk=v\n[T]\n"},
     {"new key when the last line has no line end", "[S]\nk=1", "S", "j", "2", "[S]\nk=1\nj=2\n"},
+    // A lone CR at the very end is a line end cut short: it gets its LF, or
+    // the new line would run on from it and not be read back.
+    {"new key after a header ending in a lone CR", "[S]\r", "S", "k", "v", "[S]\r\nk=v\r\n"},
+    {"new key after a last line ending in a lone CR", "[S]\na=1\r", "S", "k", "v",
+     "[S]\na=1\r\nk=v\n"},
+    {"new section after a file ending in a lone CR", "[A]\r\na=1\r", "S", "k", "v",
+     "[A]\r\na=1\r\n\r\n[S]\r\nk=v\r\n"},
     {"new section at the end after a blank line", "[A]\r\na=1\r\n", "WWW-BROWSER", "PATH", "/b",
      "[A]\r\na=1\r\n\r\n[WWW-BROWSER]\r\nPATH=/b\r\n"},
     {"new section after a file without final line end", "[A]\na=1", "S", "k", "v",

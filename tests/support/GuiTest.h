@@ -18,7 +18,20 @@ char** GuiArgv();
 // A fresh application object for one test: windows of earlier tests are gone.
 [[nodiscard]] std::unique_ptr<toolkit::Application> MakeApplication();
 
-// The widget of a control by its name, anywhere in the application.
+// The widget of a control by its name in the window of that name. Windows
+// may reuse a control's name (both have a "Button1").
+template <typename T = QWidget> T* WidgetIn(const char* window, const char* name) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != window)
+            continue;
+        if (top->objectName() == name)
+            return qobject_cast<T*>(top);
+        return top->findChild<T*>(QString::fromUtf8(name));
+    }
+    return nullptr;
+}
+
+// The widget of a name that only one window has, or a window by its name.
 template <typename T = QWidget> T* Widget(const char* name) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->objectName() == name)

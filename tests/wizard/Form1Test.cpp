@@ -54,36 +54,69 @@ TEST_F(WizardTest, EveryControlStandsWhereTheDesignerPutIt) {
     const Expected controls[] = {
         {"PageControl1", "QStackedWidget", "Form1", {0, 0, 688, 411}, ""},
         {"GroupBox4", "QGroupBox", "T4", {20, 6, 649, 385}, "Build Your Comparison Shopper"},
-        {"Label3", "QLabel", "GroupBox4", {10, 20, 603, 26},
+        {"Label3",
+         "QLabel",
+         "GroupBox4",
+         {10, 20, 603, 26},
          "Our comparison shopper makes it easy for visitors to your website to find the best "
          "values on a wide variety of products, including books, music, electronics, computer "
          "hardware and software, and much more. "},
-        {"Label4", "QLabel", "GroupBox4", {10, 56, 608, 26},
+        {"Label4",
+         "QLabel",
+         "GroupBox4",
+         {10, 56, 608, 26},
          "You can customize the comparison shopper so it appears to be an integral part of your "
          "website--with your site's name, links to your home page, and even your logo."},
-        {"Label2", "QLabel", "GroupBox4", {10, 88, 601, 13},
+        {"Label2",
+         "QLabel",
+         "GroupBox4",
+         {10, 88, 601, 13},
          "A Comparison shopping service adds interest and value to your website -- giving your "
          "visitors a reason to return again and again!"},
-        {"Label21", "QLabel", "GroupBox4", {12, 120, 352, 13},
+        {"Label21",
+         "QLabel",
+         "GroupBox4",
+         {12, 120, 352, 13},
          "Style of Comparsion Shopper (Click the Show in Browser button for details):"},
         {"RadioShopCompact", "QRadioButton", "GroupBox4", {388, 120, 73, 17}, "Compact"},
         {"RadioShopFull", "QRadioButton", "GroupBox4", {468, 120, 49, 17}, "Full"},
         {"ButtonShowShop", "QPushButton", "GroupBox4", {72, 150, 153, 25}, "Show in Browser"},
-        {"CheckWantCustom", "QCheckBox", "GroupBox4", {20, 184, 249, 17},
+        {"CheckWantCustom",
+         "QCheckBox",
+         "GroupBox4",
+         {20, 184, 249, 17},
          "I want to create a custom comparison shopper"},
-        {"Label19", "QLabel", "GroupBox4", {76, 206, 162, 13}, "Title for your Comparison Shopper "},
+        {"Label19",
+         "QLabel",
+         "GroupBox4",
+         {76, 206, 162, 13},
+         "Title for your Comparison Shopper "},
         {"Label20", "QLabel", "GroupBox4", {318, 206, 106, 13}, "Your Home Page URL"},
-        {"EditShopTitle", "QLineEdit", "GroupBox4", {76, 228, 225, 21}, "MYSITE Comparison Shopper"},
+        {"EditShopTitle",
+         "QLineEdit",
+         "GroupBox4",
+         {76, 228, 225, 21},
+         "MYSITE Comparison Shopper"},
         {"EditShopURL", "QLineEdit", "GroupBox4", {316, 228, 209, 21}, "http://"},
         {"Label9", "QLabel", "GroupBox4", {366, 260, 156, 13}, "(Suggested Size: 180x180 pixels)"},
-        {"Label6", "QLabel", "GroupBox4", {76, 262, 168, 13}, "URL for your custom logo (Optional)"},
+        {"Label6",
+         "QLabel",
+         "GroupBox4",
+         {76, 262, 168, 13},
+         "URL for your custom logo (Optional)"},
         {"EditLogo", "QLineEdit", "GroupBox4", {78, 276, 451, 21}, "http://"},
         {"Panel2", "QFrame", "GroupBox4", {18, 310, 607, 69}, ""},
-        {"Label7", "QLabel", "Panel2", {10, 8, 332, 13},
+        {"Label7",
+         "QLabel",
+         "Panel2",
+         {10, 8, 332, 13},
          "Have a high traffic site? Want to earn additional revenue?"},
         {"Label8", "QLabel", "Panel2", {12, 29, 566, 26}, Label8Text},
         {"GroupBox6", "QGroupBox", "T5", {16, 8, 649, 361}, "Code to Place on Your Website"},
-        {"Label29", "QLabel", "GroupBox6", {16, 24, 605, 13},
+        {"Label29",
+         "QLabel",
+         "GroupBox6",
+         {16, 24, 605, 13},
          "The code for your comparison shopper is shown below. Simply copy this code to your "
          "home page teh Copy button below makes ."},
         {"Label1", "QLabel", "GroupBox6", {16, 40, 44, 13}, "this easy."},
@@ -100,7 +133,7 @@ TEST_F(WizardTest, EveryControlStandsWhereTheDesignerPutIt) {
     };
     ShowMain();
     for (const Expected& e : controls) {
-        QWidget* w = Widget(e.name);
+        QWidget* w = Main(e.name);
         ASSERT_NE(w, nullptr) << e.name;
         EXPECT_TRUE(w->inherits(e.qtClass)) << e.name << " is a " << w->metaObject()->className();
         EXPECT_EQ(w->geometry(), e.geometry) << e.name;
@@ -124,11 +157,11 @@ TEST_F(WizardTest, EveryControlStandsWhereTheDesignerPutIt) {
     EXPECT_FALSE(form1->CheckWantCustom.Checked());
     EXPECT_TRUE(form1->RadioShopFull.Checked());
     EXPECT_FALSE(form1->RadioShopCompact.Checked());
-    EXPECT_TRUE(Widget<QPlainTextEdit>("MemoShopCode")->isReadOnly());
-    EXPECT_EQ(Widget<QLabel>("Label2")->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
-    EXPECT_EQ(Widget<QLabel>("Label7")->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
-    EXPECT_TRUE(Widget<QLabel>("Label7")->font().bold());
-    EXPECT_TRUE(Widget<QLabel>("Label3")->wordWrap());
+    EXPECT_TRUE(Main<QPlainTextEdit>("MemoShopCode")->isReadOnly());
+    EXPECT_EQ(Main<QLabel>("Label2")->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
+    EXPECT_EQ(Main<QLabel>("Label7")->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+    EXPECT_TRUE(Main<QLabel>("Label7")->font().bold());
+    EXPECT_TRUE(Main<QLabel>("Label3")->wordWrap());
     for (const char* button : {"Button7", "Button9", "Button14", "ButtonBack", "ButtonNext",
                                "Button1", "ButtonShowShop"}) {
         EXPECT_FALSE(Widget<QPushButton>(button)->isDefault()) << button;
@@ -229,7 +262,7 @@ TEST_F(WizardTest, CopyPutsTheWholeCodeOnTheClipboardWhateverIsSelected) {
     ShowMain();
     Click("ButtonNext");
     const std::string code = form1->MemoShopCode.Text();
-    auto* memo = Widget<QPlainTextEdit>("MemoShopCode");
+    auto* memo = Main<QPlainTextEdit>("MemoShopCode");
     QTextCursor cursor = memo->textCursor();
     cursor.setPosition(5);
     cursor.setPosition(20, QTextCursor::KeepAnchor);
@@ -269,7 +302,7 @@ TEST_F(WizardTest, HelpShowsThePageTopicFromButtonAndF1) {
     Click("Button7");
     form1->Button14.SetFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-    Widget("MemoShopCode")->setFocus();
+    Main("MemoShopCode")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     const std::string file = app::MainDir + "pricory.hlp>proc1";
     const std::vector<std::pair<std::string, int>> expected{
@@ -309,8 +342,8 @@ TEST_F(WizardTest, TheOptionsDialogLeavesTheWindowAsItWas) {
     Click("ButtonNext");
     const std::string code = form1->MemoShopCode.Text();
     const auto closers = std::vector<std::function<void(QWidget*)>>{
-        [](QWidget*) { QTest::mouseClick(Widget("Button2"), Qt::LeftButton); },
-        [](QWidget*) { QTest::mouseClick(Widget("Button3"), Qt::LeftButton); },
+        [](QWidget*) { QTest::mouseClick(Dialog("Button2"), Qt::LeftButton); },
+        [](QWidget*) { QTest::mouseClick(Dialog("Button3"), Qt::LeftButton); },
         [](QWidget* dialog) { dialog->close(); },
     };
     for (const auto& close : closers) {
@@ -357,7 +390,7 @@ TEST_F(WizardTest, CloseEndsTheMessageLoop) {
             if (closeBox)
                 MainWindow()->close();
             else
-                QTest::mouseClick(Widget("Button14"), Qt::LeftButton);
+                QTest::mouseClick(Main("Button14"), Qt::LeftButton);
         });
         application->Run(); // returns only when the main window has closed
         EXPECT_FALSE(MainWindow()->isVisible());

@@ -43,8 +43,9 @@ protected:
         browser::BrowserPath.clear();
         application->Initialize();
         application->SetTitle("Pricory");
-        application->SetHelpHandler(
-            [this](const std::string& file, int context) { helpShown.emplace_back(file, context); });
+        application->SetHelpHandler([this](const std::string& file, int context) {
+            helpShown.emplace_back(file, context);
+        });
         form1 = std::make_unique<wizard::TForm1>(*application, profiles, adFolder);
         formOptions = std::make_unique<browser::TFormOptions>(*application, profiles);
         form1->FormOptions = formOptions.get();
@@ -68,8 +69,15 @@ protected:
                    QApplication::activeWindow() == MainWindow();
         }));
     }
+    // A control of the main window, or of the Options dialog.
+    template <typename T = QWidget> static T* Main(const char* name) {
+        return WidgetIn<T>("Form1", name);
+    }
+    template <typename T = QWidget> static T* Dialog(const char* name) {
+        return WidgetIn<T>("FormOptions", name);
+    }
     void Click(const char* name) {
-        QWidget* w = Widget(name);
+        QWidget* w = Main(name);
         ASSERT_NE(w, nullptr) << name;
         QTest::mouseClick(w, Qt::LeftButton);
     }

@@ -1,0 +1,172 @@
+// The shopper code: whatever the owner types, the code keeps its 35 fixed CR LF
+// lines and the typed text only ever lands, escaped, inside the three values.
+
+#include "FuzzCheck.h"
+#include "shopcode/ComposeShopCode.h"
+#include "shopcode/ServiceSettings.h"
+#include "shopcode/ShopTemplate.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Remembers what the ad folder was asked for, and does nothing.
+class RecordingFiles final : public shopcode::AdFolderFiles {
+public:
+    explicit RecordingFiles(char separator) : separator_(separator) {}
+    void MakeFolder(std::string_view path) override {
+        calls.push_back("mkdir " + std::string(path));
+    }
+    void CopyReplacing(std::string_view from, std::string_view to) override {
+        calls.push_back("copy " + std::string(from) + " -> " + std::string(to));
+    }
+    [[nodiscard]] char Separator() const override { return separator_; }
+    std::vector<std::string> calls;
+
+private:
+    char separator_;
+};
+
+// The attribute text a value must become, a byte at a time.
+std::string Escaped(std::string_view value) {
+    std::string out;
+    for (const char c : value) {
+        if (c == '"')
+            out += "&quot;";
+        else if (c == '\r')
+            out += "&#13;";
+        else if (c == '\n')
+            out += "&#10;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Lines ending in CR LF; nothing when any CR or LF stands elsewhere or the
+// text does not end in CR LF.
+std::optional<std::vector<std::string_view>> CrLfLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        if (end == std::string_view::npos || text.substr(end, 2) != "\r\n")
+            return std::nullopt;
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end + 2);
+    }
+    return lines;
+}
+
+// The placeholders are the first three "%s" after the four header lines.
+std::optional<std::string> ReferenceFill(std::string_view shopTemplate,
+                                         const std::string_view (&values)[3]) {
+    std::size_t pos = 0;
+    for (int line = 0; line < 4; ++line) {
+        pos = shopTemplate.find('\n', pos);
+        if (pos == std::string_view::npos)
+            return std::nullopt;
+        ++pos;
+    }
+    std::string out(shopTemplate.substr(0, pos));
+    for (const std::string_view value : values) {
+        const std::size_t at = shopTemplate.find("%s", pos);
+        if (at == std::string_view::npos)
+            return std::nullopt;
+        out.append(shopTemplate.substr(pos, at - pos)).append(Escaped(value));
+        pos = at + 2;
+    }
+    out.append(shopTemplate.substr(pos));
+    return out;
+}
+
+void CheckFill(std::string_view shopTemplate, const std::string_view (&values)[3]) {
+    const std::optional<std::string> expected = ReferenceFill(shopTemplate, values);
+    try {
+        const std::string filled =
+            shopcode::FillShopTemplate(shopTemplate, values[0], values[1], values[2]);
+        FUZZ_CHECK(expected == filled);
+    } catch (const std::logic_error&) {
+        FUZZ_CHECK(!expected);
+    }
+}
+
+void CheckCode(const shopcode::ShopEntries& entries, std::string_view mainDir, char separator) {
+    RecordingFiles files(separator);
+    const shopcode::ShopCodeResult result = shopcode::ComposeShopCode(entries, mainDir, files);
+
+    const bool tooShort = entries.wantCustom && entries.homeUrl.size() < 13;
+    FUZZ_CHECK(std::holds_alternative<shopcode::HomeUrlTooShort>(result) == tooShort);
+    if (tooShort) {
+        FUZZ_CHECK(files.calls.empty());
+        return;
+    }
+
+    const std::string& code = std::get<std::string>(result);
+    const auto lines = CrLfLines(code);
+    FUZZ_CHECK(lines && lines->size() == 35);
+    const auto templateLines =
+        CrLfLines(entries.compact ? shopcode::ShopTemplateCompact : shopcode::ShopTemplateFull);
+    FUZZ_CHECK(templateLines && templateLines->size() == 35);
+    for (std::size_t i = 0; i < 35; ++i) {
+        if (i < 4 || i > 6)
+            FUZZ_CHECK((*lines)[i] == (*templateLines)[i]);
+    }
+
+    const std::string_view standard[3] = {"", shopcode::ServiceHomeUrl, "Gleanix"};
+    const std::string_view custom[3] = {
+        entries.logoUrl.size() < 8 ? std::string_view{} : std::string_view{entries.logoUrl},
+        entries.homeUrl, entries.title};
+    const char* const names[3] = {"logo", "home", "title"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string_view line = (*lines)[4 + i];
+        const std::string head =
+            std::string("<input type=\"hidden\" name=\"") + names[i] + "\" value=\"";
+        FUZZ_CHECK(line.starts_with(head) && line.ends_with("\">"));
+        const std::string_view value = line.substr(head.size(), line.size() - head.size() - 2);
+        FUZZ_CHECK(value.find_first_of("\"\r\n") == std::string_view::npos);
+        FUZZ_CHECK(value == Escaped(entries.wantCustom ? custom[i] : standard[i]));
+    }
+
+    if (!entries.wantCustom) {
+        FUZZ_CHECK(files.calls.empty());
+        return;
+    }
+    const std::string dir(mainDir);
+    const std::string folder = dir + "shopad" + separator;
+    const std::vector<std::string> expectedCalls = {
+        "mkdir " + dir + "shopad",
+        "copy " + dir + "sa.dat -> " + folder + "shopperad.htm",
+        "copy " + dir + "b.dat -> " + folder + "banner.gif",
+    };
+    FUZZ_CHECK(files.calls == expectedCalls);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const auto flags = input.ConsumeIntegral<std::uint8_t>();
+    if (flags & 0x80) {
+        // Any template: filled like the reference, or refused as malformed.
+        const std::string logo = input.ConsumeRandomLengthString();
+        const std::string home = input.ConsumeRandomLengthString();
+        const std::string title = input.ConsumeRandomLengthString();
+        const std::string shopTemplate = input.ConsumeRemainingBytesAsString();
+        CheckFill(shopTemplate, {logo, home, title});
+        return 0;
+    }
+    shopcode::ShopEntries entries;
+    entries.wantCustom = flags & 1;
+    entries.compact = flags & 2;
+    const char separator = (flags & 4) ? '\\' : '/';
+    entries.title = input.ConsumeRandomLengthString();
+    entries.homeUrl = input.ConsumeRandomLengthString();
+    entries.logoUrl = input.ConsumeRandomLengthString();
+    const std::string mainDir = input.ConsumeRemainingBytesAsString();
+    CheckCode(entries, mainDir, separator);
+    return 0;
+}

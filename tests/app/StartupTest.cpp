@@ -1,0 +1,157 @@
+#include "app/Startup.h"
+
+#include "app/Settings.h"
+#include "browser/BrowserPath.h"
+#include "support/GuiTest.h"
+#include "support/TempDir.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using testsupport::TempDir;
+using testsupport::WaitFor;
+using testsupport::WhenModal;
+using testsupport::Widget;
+
+namespace {
+
+// The real application, with a fault that can be switched on: the n-th
+// window fails to build, as a broken form description would.
+class FaultyApplication final : public toolkit::Application {
+public:
+    explicit FaultyApplication(toolkit::Application& real) : real_(real) {}
+    int failOnForm = 0; // 1 for the first window made, 0 for none
+    std::vector<std::string> errorsShown;
+
+    void Initialize() override { real_.Initialize(); }
+    [[nodiscard]] std::string Title() const override { return real_.Title(); }
+    void SetTitle(std::string_view title) override { real_.SetTitle(title); }
+    [[nodiscard]] std::string HelpFile() const override { return real_.HelpFile(); }
+    void SetHelpFile(std::string_view file) override { real_.SetHelpFile(file); }
+    toolkit::Form& CreateForm(const toolkit::FormDescription& description) override {
+        if (++formsMade_ == failOnForm)
+            throw std::runtime_error("cannot build window " + description.name);
+        return real_.CreateForm(description);
+    }
+    void Run() override { real_.Run(); }
+    void Terminate() override { real_.Terminate(); }
+    void HelpCommand(int command, int context) override { real_.HelpCommand(command, context); }
+    void SetHelpHandler(HelpHandler handler) override { real_.SetHelpHandler(std::move(handler)); }
+    void ShowException(const std::exception& error) override {
+        errorsShown.emplace_back(error.what());
+        real_.ShowException(error);
+    }
+    void MessageBox(toolkit::Form& owner, std::string_view text, std::string_view caption,
+                    toolkit::MessageIcon icon) override {
+        real_.MessageBox(owner, text, caption, icon);
+    }
+    [[nodiscard]] std::optional<std::string>
+    ChooseFileToOpen(toolkit::Form& owner, std::string_view title, std::string_view filter,
+                     std::string_view initialFile) override {
+        return real_.ChooseFileToOpen(owner, title, filter, initialFile);
+    }
+
+private:
+    toolkit::Application& real_;
+    int formsMade_ = 0;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    testsupport::ScopedEnv config{"XDG_CONFIG_HOME", (dir / "config").c_str()};
+    testsupport::ScopedEnv home{"HOME", dir.path().c_str()};
+    platform::ProfileFiles profiles{{dir / "config/pricory", dir / "defaults"}};
+    std::unique_ptr<toolkit::Application> real = testsupport::MakeApplication();
+    FaultyApplication application{*real};
+
+    void SetUp() override {
+        app::MainDir.clear();
+        browser::BrowserPath.clear();
+    }
+    void GiveMainDir(const std::string& mainDir) {
+        std::filesystem::create_directories(dir / "defaults");
+        testsupport::WriteFile(dir / "defaults/pricory.ini",
+                               "[Settings]\r\nmain dir=" + mainDir + "\r\n");
+    }
+    // Runs the whole program, doing steps once its main window is up.
+    int RunWith(std::function<void()> steps) {
+        QTimer::singleShot(0, [steps = std::move(steps)] {
+            ASSERT_TRUE(WaitFor([] {
+                QWidget* w = Widget("Form1");
+                return w && w->isVisible();
+            }));
+            steps();
+        });
+        return app::RunPricory(application, profiles);
+    }
+};
+
+TEST_F(StartupTest, StartsWithTheFirstPageAndEndsWithZeroByTheCloseBox) {
+    GiveMainDir(dir.path() + "/");
+    const int status = RunWith([&] {
+        EXPECT_EQ(application.Title(), "Pricory");
+        EXPECT_EQ(app::MainDir, dir.path() + "/");
+        EXPECT_EQ(application.HelpFile(), dir.path() + "/pricory.hlp>proc1");
+        EXPECT_EQ(Widget("Form1")->windowTitle().toStdString(), "Pricory");
+        QWidget* options = Widget("FormOptions");
+        ASSERT_NE(options, nullptr) << "the dialog is made at start";
+        EXPECT_FALSE(options->isVisible());
+        EXPECT_TRUE(Widget("GroupBox4")->isVisible()) << "the first page is shown";
+        Widget("Form1")->close();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(application.errorsShown.empty());
+}
+
+TEST_F(StartupTest, WithoutSettingsMainDirIsEmptyAndTheHelpFileABareName) {
+    const int status = RunWith([&] {
+        EXPECT_EQ(app::MainDir, "");
+        EXPECT_EQ(application.HelpFile(), "pricory.hlp>proc1");
+        QTest::mouseClick(Widget("Button14"), Qt::LeftButton);
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(StartupTest, HelpOpensTheViewerWithTheTopicOfThePage) {
+    GiveMainDir(std::string{PRICORY_SOURCE_DIR} + "/data/");
+    const int status = RunWith([&] {
+        QTest::mouseClick(Widget("Button7"), Qt::LeftButton);
+        QWidget* viewer = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            viewer = Widget("HelpViewer_proc1");
+            return viewer && viewer->isVisible();
+        }));
+        const auto* text = viewer->findChild<QPlainTextEdit*>("MemoHelpText");
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->toPlainText().startsWith("Building your comparison shopper"))
+            << text->toPlainText().left(80).toStdString();
+        // Closing the viewer does not end the program; closing the main window does.
+        viewer->close();
+        QTest::qWait(50);
+        EXPECT_TRUE(Widget("Form1")->isVisible());
+        Widget("Form1")->close();
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(StartupTest, AnErrorWhileStartingIsShownAndTheProgramStillEndsWithZero) {
+    application.failOnForm = 2; // the Options dialog
+    bool shown = false;
+    WhenModal([&](QWidget*) {
+        QMessageBox* box = testsupport::OpenMessageBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle().toStdString(), "Pricory");
+        EXPECT_EQ(box->text().toStdString(), "cannot build window FormOptions");
+        shown = true;
+        box->accept();
+    });
+    EXPECT_EQ(app::RunPricory(application, profiles), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(application.errorsShown, std::vector<std::string>{"cannot build window FormOptions"});
+}
+
+} // namespace
