@@ -12,6 +12,10 @@ npm ci --prefix tests/e2e --no-audit --no-fund
 
 jobs=$(nproc)
 status=0
+
+# First, so that the test runner's summary closes the output.
+echo "== fuzz targets, a short run on their seed corpus"
+bash fuzz/run-short.sh || status=1
 for variant in normal sanitize; do
     build=build/$variant
     sanitize=OFF

@@ -1,7 +1,10 @@
 #include "../wizard/WizardFixture.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 
 using testsupport::ReadFile;
@@ -59,7 +62,13 @@ TEST_F(OptionsTest, DialogControlsStandWhereTheDesignerPutThem) {
         for (const auto& c : controls) {
             QWidget* w = Dialog(c.name);
             ASSERT_NE(w, nullptr) << c.name;
-            EXPECT_EQ(w->geometry(), c.geometry) << c.name;
+            if (qobject_cast<QLabel*>(w)) { // grows to its text, from the same place
+                EXPECT_EQ(w->pos(), c.geometry.topLeft()) << c.name;
+                EXPECT_EQ(w->height(), c.geometry.height()) << c.name;
+                EXPECT_GE(w->width(), c.geometry.width()) << c.name;
+            } else {
+                EXPECT_EQ(w->geometry(), c.geometry) << c.name;
+            }
             QWidget* p = w->parentWidget();
             while (p && p->objectName().isEmpty())
                 p = p->parentWidget();
@@ -160,14 +169,18 @@ TEST_F(OptionsTest, BrowseFillsTheBoxAndRemembersTheFileForTheNextBrowse) {
             const QStringList selected = chooser->selectedFiles();
             startedIn = selected.isEmpty() ? "" : selected.front().toStdString();
             if (pick.empty()) {
-                QMetaObject::invokeMethod(chooser, "reject", Qt::QueuedConnection);
+                static_cast<QDialog*>(chooser)->reject();
             } else {
-                // As a user would: the name typed into the chooser's box.
+                // As a user would: the name typed into the chooser's box, with
+                // nothing picked in its list, which would win over the box.
+                auto* list = chooser->findChild<QListView*>("listView");
                 auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
-                EXPECT_NE(name, nullptr);
-                if (name)
+                EXPECT_TRUE(list && name);
+                if (list && name) {
+                    list->clearSelection();
                     name->setText(QString::fromStdString(pick));
-                QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+                }
+                static_cast<QDialog*>(chooser)->accept();
             }
             return true;
         });

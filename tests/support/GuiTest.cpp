@@ -14,8 +14,12 @@ char* argvStorage[] = {programName, nullptr};
 
 } // namespace
 
-int& GuiArgc() { return argcStorage; }
-char** GuiArgv() { return argvStorage; }
+int& GuiArgc() {
+    return argcStorage;
+}
+char** GuiArgv() {
+    return argvStorage;
+}
 
 std::unique_ptr<toolkit::Application> MakeApplication() {
     return toolkit::CreateApplication(GuiArgc(), GuiArgv());
@@ -26,17 +30,21 @@ void WhenModalWindow(std::function<bool(QWidget*)> action) {
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer,
                      [timer, action = std::move(action), tries = 0]() mutable {
+                         // Stopped while the action runs: an action that waits
+                         // keeps the loop going, and must not be called again
+                         // from inside itself.
+                         timer->stop();
                          QWidget* modal = QApplication::activeModalWidget();
                          if (modal && action(modal)) {
-                             timer->stop();
                              timer->deleteLater();
                              return;
                          }
                          if (++tries > 1000) {
-                             timer->stop();
                              timer->deleteLater();
                              ADD_FAILURE() << "the expected modal window did not open";
+                             return;
                          }
+                         timer->start();
                      });
     timer->start();
 }

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <typeinfo>
@@ -50,8 +51,15 @@ TEST_F(ToolkitTest, EveryControlIsBuiltAsDescribed) {
         EXPECT_EQ(control.HelpContext(), d.helpContext);
         QWidget* w = Of(control);
         ASSERT_EQ(W(d.name.c_str()), w) << "found by its name";
-        EXPECT_EQ(w->geometry(),
-                  QRect(d.bounds.left, d.bounds.top, d.bounds.width, d.bounds.height));
+        const QRect designed(d.bounds.left, d.bounds.top, d.bounds.width, d.bounds.height);
+        if (d.kind == toolkit::ControlKind::Label && !d.wordWrap) {
+            // A one-line label grows to show its text, from the same place.
+            EXPECT_EQ(w->pos(), designed.topLeft());
+            EXPECT_EQ(w->height(), designed.height());
+            EXPECT_GE(w->width(), std::max(designed.width(), w->sizeHint().width()));
+        } else {
+            EXPECT_EQ(w->geometry(), designed);
+        }
         EXPECT_EQ(ContainerOf(w), d.container.empty() ? "TestMain" : d.container);
         EXPECT_EQ(TextOf(w), d.text);
         if (auto* text = dynamic_cast<toolkit::TextControl*>(&control)) {

@@ -17,6 +17,15 @@ using testsupport::WaitFor;
 using testsupport::WhenModal;
 using testsupport::Widget;
 
+namespace {} // namespace
+
+QT_BEGIN_NAMESPACE
+// Readable failures: left, top, width x height.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+QT_END_NAMESPACE
+
 namespace {
 
 struct Expected {
@@ -136,7 +145,17 @@ TEST_F(WizardTest, EveryControlStandsWhereTheDesignerPutIt) {
         QWidget* w = Main(e.name);
         ASSERT_NE(w, nullptr) << e.name;
         EXPECT_TRUE(w->inherits(e.qtClass)) << e.name << " is a " << w->metaObject()->className();
-        EXPECT_EQ(w->geometry(), e.geometry) << e.name;
+        const auto* label = qobject_cast<QLabel*>(w);
+        if (label && !label->wordWrap()) {
+            // One-line labels grow to their text where the font is wider
+            // than the designer's, from the same place.
+            EXPECT_EQ(w->pos(), e.geometry.topLeft()) << e.name;
+            EXPECT_EQ(w->height(), e.geometry.height()) << e.name;
+            EXPECT_GE(w->width(), e.geometry.width()) << e.name;
+            EXPECT_GE(w->width(), label->sizeHint().width()) << e.name << " cuts its text";
+        } else {
+            EXPECT_EQ(w->geometry(), e.geometry) << e.name;
+        }
         EXPECT_EQ(TextOf(w), e.text) << e.name;
         EXPECT_EQ(w->isEnabled(), e.enabled) << e.name;
         // The parent chain may hold the toolkit's own inner widgets; the

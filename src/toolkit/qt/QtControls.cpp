@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -80,21 +81,53 @@ public:
     using QtControl::QtControl;
 };
 
+// A label that tells when its font changes, as it does when the window's
+// font is set after the label was made.
+class FittingLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onFontChange;
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange && onFontChange)
+            onFontChange();
+    }
+};
+
 class LabelControl final : public QtControl<TextControl> {
 public:
-    LabelControl(const ControlDescription& d, QLabel* label) : QtControl(d, label), label_(label) {
+    LabelControl(const ControlDescription& d, FittingLabel* label)
+        : QtControl(d, label), label_(label), designedWidth_(d.bounds.width) {
         // Shown as written: an "&" is no access key and no text is markup.
         label_->setTextFormat(Qt::PlainText);
         label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label_->setWordWrap(d.wordWrap);
         label_->setFocusPolicy(Qt::NoFocus);
+        label_->onFontChange = [this] {
+            Fit();
+        };
         SetText(d.text);
     }
     [[nodiscard]] std::string Text() const override { return ToUtf8(label_->text()); }
-    void SetText(std::string_view text) override { label_->setText(FromUtf8(text)); }
+    void SetText(std::string_view text) override {
+        label_->setText(FromUtf8(text));
+        Fit();
+    }
 
 private:
-    QLabel* label_;
+    // A one-line label grows to show its whole text, as labels sized to
+    // their text in the designer's font do when the font here is wider; it
+    // never gets narrower than designed.
+    void Fit() {
+        if (label_->wordWrap())
+            return;
+        label_->resize(std::max(designedWidth_, label_->sizeHint().width()), label_->height());
+    }
+
+    FittingLabel* label_;
+    int designedWidth_;
 };
 
 class EditControl final : public QtControl<TextControl> {
@@ -392,7 +425,7 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         break;
     }
     case ControlKind::Label:
-        control = std::make_unique<LabelControl>(d, new QLabel(parent));
+        control = std::make_unique<LabelControl>(d, new FittingLabel(parent));
         break;
     case ControlKind::Edit:
         control = std::make_unique<EditControl>(d, new QLineEdit(parent));
