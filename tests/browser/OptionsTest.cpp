@@ -182,6 +182,11 @@ TEST_F(OptionsTest, BrowseFillsTheBoxAndRemembersTheFileForTheNextBrowse) {
                 }
                 static_cast<QDialog*>(chooser)->accept();
             }
+            // A chooser that did not take its answer would hang the test.
+            if (chooser->isVisible()) {
+                ADD_FAILURE() << "the chooser did not close";
+                static_cast<QDialog*>(chooser)->reject();
+            }
             return true;
         });
     };

@@ -146,7 +146,7 @@ protected:
     std::unique_ptr<VirtualDisplay> display;
     std::unique_ptr<Screen> screen;
     std::unique_ptr<Process> pricory;
-    std::string main; // the main window's id
+    std::string mainWindow; // the main window's id
     Geometry mainGeometry;
 
     void SetUp() override {
@@ -196,8 +196,8 @@ protected:
         start.logPath = temp / "pricory.log";
         pricory = std::make_unique<Process>(start);
 
-        main = screen->WaitForWindows("Pricory", 1).front();
-        mainGeometry = screen->GeometryOf(main);
+        mainWindow = screen->WaitForWindows("Pricory", 1).front();
+        mainGeometry = screen->GeometryOf(mainWindow);
         EXPECT_EQ(Describe(mainGeometry),
                   Describe({(kScreenWidth - 688) / 2, (kScreenHeight - 452) / 2, 688, 452}))
             << "the designed client size, centred on the screen";
@@ -297,9 +297,9 @@ TEST_P(ShowInBrowser, InstalledLauncherShowsTheInstalledPageThenTheWizardEndsCle
     screen->Shot("2-after-show-in-browser");
 
     if (c.close == CloseBy::CloseBox)
-        screen->PressCloseBox(main);
+        screen->PressCloseBox(mainWindow);
     else
-        screen->Keys(main, "alt+c");
+        screen->Keys(mainWindow, "alt+c");
     ExpectExitsWithStatusZero();
 }
 
@@ -320,21 +320,21 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     StartWizard(Browser::ByName);
     screen->MovePointerAway();
     screen->Shot("01-first-page");
-    screen->Shot("wizard-first-page", main);
+    screen->Shot("wizard-first-page", mainWindow);
 
     // Next by its access key. Qt presses a button by its key a moment later,
     // so Copy is pressed until the clipboard answers; another program reads
     // it while the wizard, which owns it, still runs.
-    screen->Keys(main, "alt+greater");
+    screen->Keys(mainWindow, "alt+greater");
     EXPECT_EQ(CopyCode(std::nullopt), standard) << "the standard shopper code, byte for byte";
     screen->MovePointerAway();
     screen->Shot("02-code-page");
-    screen->Shot("wizard-code-page", main);
+    screen->Shot("wizard-code-page", mainWindow);
 
     // Back, then Options, both by their keys: Qt runs the two delayed
     // presses in order, so the dialog opens over the first page.
-    screen->Keys(main, "alt+less");
-    screen->Keys(main, "alt+o");
+    screen->Keys(mainWindow, "alt+less");
+    screen->Keys(mainWindow, "alt+o");
     const std::string options = screen->WaitForWindows("Options", 1).front();
     const Geometry dialog = screen->GeometryOf(options);
     EXPECT_EQ(Describe(dialog), Describe({373, 306, 389, 185})) << "the dialog's designed place";
@@ -348,16 +348,16 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     Click({kGroupBox4}, kCheckWantCustom);
     Click({kPanel1}, kButtonNext);
     std::vector<std::string> shown = screen->WaitForWindows("Pricory", 2);
-    const std::string box = shown[0] == main ? shown[1] : shown[0];
+    const std::string box = shown[0] == mainWindow ? shown[1] : shown[0];
     screen->Shot("04-home-page-warning");
     screen->Keys(box, "Return");
     shown = screen->WaitForWindows("Pricory", 1);
-    EXPECT_EQ(shown.front(), main) << "the main window stays";
+    EXPECT_EQ(shown.front(), mainWindow) << "the main window stays";
 
     // The warning left the focus in the home page box: what the user types
     // now completes the address, and the first page is still there to take
     // a second Next.
-    screen->Type(main, "www.example.com/");
+    screen->Type(mainWindow, "www.example.com/");
     screen->Shot("05-home-page-typed");
     Click({kPanel1}, kButtonNext);
     EXPECT_EQ(CopyCode(standard), custom) << "the custom code for the typed address";
@@ -371,7 +371,7 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     ExpectBrowserShowedTheShopperPage();
     screen->Shot("07-after-show-in-browser");
 
-    screen->PressCloseBox(main);
+    screen->PressCloseBox(mainWindow);
     ExpectExitsWithStatusZero();
 }
 

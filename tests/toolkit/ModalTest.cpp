@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -320,6 +321,11 @@ TEST_F(ModalTest, TheFileChooserAcceptsTypedNamesAndStartsWhereItWasTold) {
             if (!chooser)
                 return false;
             steps(chooser);
+            // A chooser that did not take its answer would hang the test.
+            if (chooser->isVisible()) {
+                ADD_FAILURE() << "the chooser did not close";
+                static_cast<QDialog*>(chooser)->reject();
+            }
             return true;
         });
     };
@@ -347,7 +353,12 @@ TEST_F(ModalTest, TheFileChooserAcceptsTypedNamesAndStartsWhereItWasTold) {
                                      .toStdString());
             return listed.size() == 2;
         }));
-        chooser->selectFile("not-there-yet");
+        // Typed, as a user would, with nothing picked in the list (a pick
+        // there would win over the typed name).
+        auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        list->clearSelection();
+        name->setText("not-there-yet");
         static_cast<QDialog*>(chooser)->accept();
     });
     std::optional<std::string> chosen;
