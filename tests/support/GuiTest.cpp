@@ -1,5 +1,10 @@
 #include "support/GuiTest.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -54,6 +59,20 @@ void WhenModal(std::function<void(QWidget*)> action) {
         action(modal);
         return true;
     });
+}
+
+std::string TextOf(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text().toStdString();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text().toStdString();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text().toStdString();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title().toStdString();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        return m->toPlainText().toStdString();
+    return "";
 }
 
 QMessageBox* OpenMessageBox() {

@@ -43,6 +43,9 @@ template <typename T = QWidget> T* Widget(const char* name) {
     return nullptr;
 }
 
+// What a widget shows as its caption or text.
+[[nodiscard]] std::string TextOf(QWidget* widget);
+
 // Runs action once the next modal window is open (message box, dialog,
 // chooser), from inside its own loop, as a user answering it would.
 void WhenModal(std::function<void(QWidget*)> action);

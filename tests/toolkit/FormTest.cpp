@@ -18,19 +18,7 @@
 namespace toolkittest {
 namespace {
 
-std::string TextOf(QWidget* w) {
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text().toStdString();
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text().toStdString();
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text().toStdString();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title().toStdString();
-    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
-        return m->toPlainText().toStdString();
-    return "";
-}
+using testsupport::TextOf;
 
 // The nearest named widget around w: its designed container.
 std::string ContainerOf(QWidget* w) {

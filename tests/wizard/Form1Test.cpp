@@ -28,6 +28,8 @@ QT_END_NAMESPACE
 
 namespace {
 
+using testsupport::TextOf;
+
 struct Expected {
     const char* name;
     const char* qtClass;
@@ -36,20 +38,6 @@ struct Expected {
     std::string text;
     bool enabled = true;
 };
-
-std::string TextOf(QWidget* w) {
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text().toStdString();
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text().toStdString();
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text().toStdString();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title().toStdString();
-    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
-        return m->toPlainText().toStdString();
-    return "";
-}
 
 const std::string Label8Text = "If your website gets at least 250,000 page views per month, please "
                                "contact us at " +
