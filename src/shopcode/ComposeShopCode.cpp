@@ -76,19 +76,27 @@ const char* FindSpecial(const char* p, const char* end) {
     return nullptr;
 }
 
-void AppendAttributeText(std::string& out, std::string_view value, std::size_t specials) {
-    if (specials == 0) {
-        out.append(value);
-        return;
-    }
+// memcpy of nothing from an empty view's null pointer is still undefined.
+char* Put(char* out, const char* from, std::size_t count) {
+    if (count != 0)
+        std::memcpy(out, from, count);
+    return out + count;
+}
+
+// Writes value at out as attribute text and returns the end of what it wrote;
+// out has room for the value with every special byte escaped.
+char* PutAttributeText(char* out, std::string_view value, std::size_t specials) {
     const char* pos = value.data();
     const char* const end = pos + value.size();
-    for (const char* at = FindSpecial(pos, end); at; at = FindSpecial(pos, end)) {
-        out.append(pos, static_cast<std::size_t>(at - pos));
-        out.append(EscapeOf(*at));
-        pos = at + 1;
+    if (specials != 0) {
+        for (const char* at = FindSpecial(pos, end); at; at = FindSpecial(pos, end)) {
+            out = Put(out, pos, static_cast<std::size_t>(at - pos));
+            const std::string_view escape = EscapeOf(*at);
+            out = Put(out, escape.data(), escape.size());
+            pos = at + 1;
+        }
     }
-    out.append(pos, static_cast<std::size_t>(end - pos));
+    return Put(out, pos, static_cast<std::size_t>(end - pos));
 }
 
 using PlaceholderOffsets = std::array<std::size_t, 3>;
@@ -127,28 +135,42 @@ PlaceholderOffsets PlaceholdersOf(std::string_view shopTemplate) {
 
 } // namespace
 
-std::string FillShopTemplate(std::string_view shopTemplate, std::string_view logo,
-                             std::string_view home, std::string_view title) {
+namespace {
+
+// The filled template, in a string with room for spare more bytes behind it.
+std::string FillWithRoom(std::string_view shopTemplate, std::string_view logo,
+                         std::string_view home, std::string_view title, std::size_t spare) {
     const std::array<std::string_view, 3> values{logo, home, title};
     std::array<std::size_t, 3> specials{};
     std::size_t size = shopTemplate.size() - 3 * Placeholder.size();
     for (std::size_t i = 0; i < values.size(); ++i) {
         specials[i] = CountSpecial(values[i]);
-        // "&quot;" is the longest reference; the reserve may be a little more
-        // than needed, never less.
+        // "&quot;" is the longest reference: room for it is room for any.
         size += values[i].size() + specials[i] * 5;
     }
+    // Written in place rather than appended piece by piece: the checks of
+    // each append cost as much as the copying.
     std::string out;
-    out.reserve(size);
+    out.reserve(size + spare);
+    out.resize(size);
+    char* cursor = out.data();
     const PlaceholderOffsets offsets = PlaceholdersOf(shopTemplate);
     std::size_t copied = 0;
     for (std::size_t i = 0; i < offsets.size(); ++i) {
-        out.append(shopTemplate.substr(copied, offsets[i] - copied));
-        AppendAttributeText(out, values[i], specials[i]);
+        cursor = Put(cursor, shopTemplate.data() + copied, offsets[i] - copied);
+        cursor = PutAttributeText(cursor, values[i], specials[i]);
         copied = offsets[i] + Placeholder.size();
     }
-    out.append(shopTemplate.substr(copied));
+    cursor = Put(cursor, shopTemplate.data() + copied, shopTemplate.size() - copied);
+    out.resize(static_cast<std::size_t>(cursor - out.data()));
     return out;
+}
+
+} // namespace
+
+std::string FillShopTemplate(std::string_view shopTemplate, std::string_view logo,
+                             std::string_view home, std::string_view title) {
+    return FillWithRoom(shopTemplate, logo, home, title, 0);
 }
 
 ShopCodeResult ComposeShopCode(const ShopEntries& entries, std::string_view mainDir,
@@ -163,29 +185,31 @@ ShopCodeResult ComposeShopCode(const ShopEntries& entries, std::string_view main
 
     const std::string_view logo =
         entries.logoUrl.size() < MinLogoUrlLength ? std::string_view{} : entries.logoUrl;
-    std::string code = FillShopTemplate(shopTemplate, logo, entries.homeUrl, entries.title);
+    // The names of the ad folder are made in the room behind the code, each
+    // a view into it, and cut off again: the code's one allocation serves
+    // both. The room covers every name, so no view is moved by a reallocation.
+    const std::size_t namesRoom = 3 * mainDir.size() + 48;
+    std::string code = FillWithRoom(shopTemplate, logo, entries.homeUrl, entries.title, namesRoom);
+    const std::size_t codeSize = code.size();
 
     // Only once the code is complete, so a failure above touches nothing.
-    // All three names in one buffer, each a view into it: one allocation. The
-    // reserve covers every name below, so no view is moved by a reallocation.
     const char separator = files.Separator();
-    std::string names;
-    names.reserve(3 * mainDir.size() + 48);
     const auto add = [&](std::initializer_list<std::string_view> parts) {
-        const std::size_t start = names.size();
+        const std::size_t start = code.size();
         for (std::string_view part : parts)
-            names.append(part);
-        return std::string_view{names}.substr(start);
+            code.append(part);
+        return std::string_view{code}.substr(start);
     };
     const std::string_view folder = add({mainDir, "shopad"});
     files.MakeFolder(folder);
     const std::string_view pageFrom = add({mainDir, "sa.dat"});
     const std::string_view pageTo = add({folder, std::string_view{&separator, 1}, "shopperad.htm"});
     files.CopyReplacing(pageFrom, pageTo);
-    names.resize(folder.size());
+    code.resize(codeSize + folder.size());
     const std::string_view bannerFrom = add({mainDir, "b.dat"});
     const std::string_view bannerTo = add({folder, std::string_view{&separator, 1}, "banner.gif"});
     files.CopyReplacing(bannerFrom, bannerTo);
+    code.resize(codeSize);
     return code;
 }
 

@@ -212,6 +212,28 @@ TEST_F(LauncherTest, EmptyMainDirShowsTheBareNameFromTheCurrentFolder) {
     EXPECT_EQ(args, std::vector<std::string>{">file:///shopper.htm"});
 }
 
+TEST_F(LauncherTest, AMissingLauncherOrOpenerIsNotReported) {
+    ShowMain();
+    const std::string navrun = Desktop().bin + "/navrun";
+    const std::string opener = Desktop().bin + "/xdg-open";
+    std::filesystem::rename(navrun, navrun + ".away");
+    std::filesystem::rename(opener, opener + ".away");
+    // Nothing else on PATH may stand in for them.
+    const testsupport::ScopedEnv path("PATH", Desktop().bin.c_str());
+    OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+    EXPECT_EQ(browser::BrowserPath, Desktop().upperIe) << "the browser stays known";
+    browser::BrowserPath.clear();
+    WhenModal([&](QWidget*) {
+        WhenModal([&](QWidget*) { QTest::mouseClick(Dialog("Button3"), Qt::LeftButton); });
+        testsupport::OpenMessageBox()->accept();
+    });
+    form1->OpenInBrowser(Desktop().files + "/page.csv"); // the hidden opener is missing too
+    std::filesystem::rename(navrun + ".away", navrun);
+    std::filesystem::rename(opener + ".away", opener);
+    EXPECT_TRUE(MainWindow()->isVisible());
+    EXPECT_TRUE(std::filesystem::is_empty(Desktop().records));
+}
+
 TEST_F(LauncherTest, ManyPressesLeaveNoChildUnreaped) {
     ShowMain();
     for (int i = 0; i < 200; ++i)

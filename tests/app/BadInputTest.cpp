@@ -1,0 +1,251 @@
+#include "app/Settings.h"
+#include "platform/ProfileFiles.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+namespace {
+
+// Entries no owner would type on purpose: every box is taken as it stands.
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            return {}; // the last line must end in CR LF too
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// What an attribute value is allowed to become; every other byte stays.
+std::string AsAttribute(const std::string& typed) {
+    std::string out;
+    for (const char c : typed) {
+        if (c == '"')
+            out += "&quot;";
+        else if (c == '\r')
+            out += "&#13;";
+        else if (c == '\n')
+            out += "&#10;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string Hidden(const char* name, const std::string& typed) {
+    return std::string{"<input type=\"hidden\" name=\""} + name + "\" value=\"" +
+           AsAttribute(typed) + "\">";
+}
+
+std::string AllBytes() {
+    std::string s;
+    for (int b = 1; b <= 255; ++b)
+        s += static_cast<char>(b);
+    return s;
+}
+
+const std::string Home = "http://www.example.com/";
+const std::string Logo = "http://www.example.com/logo.gif";
+const std::string InvalidUtf8 = "\xff\xfe lone \x80 cut \xc3 overlong \xc0\xaf surrogate "
+                                "\xed\xa0\x80 too big \xf4\x90\x80\x80 end \xe2\x82";
+
+enum class Box { Title, Home, Logo };
+
+struct EntryCase {
+    std::string what;
+    Box box;
+    std::string value;
+};
+
+// The home page box must hold at least 13 characters to be used at all.
+std::string PadForHome(std::string value) {
+    return value.size() >= 13 ? value : value + std::string(13 - value.size(), '.');
+}
+
+std::vector<EntryCase> EntryCases() {
+    std::vector<EntryCase> cases = {
+        {"title_of_1_MB", Box::Title, std::string(1 << 20, 't')},
+        {"home_of_10000_characters", Box::Home, Home + std::string(10000 - Home.size(), 'h')},
+    };
+    const std::pair<const char*, std::string> hostile[] = {
+        {"all_bytes", AllBytes()},
+        {"invalid_utf8", InvalidUtf8},
+        {"format_directives", "%s%n%x%%"},
+    };
+    for (const auto& [name, value] : hostile) {
+        const std::string n{name};
+        cases.push_back({"title_" + n, Box::Title, value});
+        cases.push_back({"home_" + n, Box::Home, PadForHome(value)});
+        cases.push_back({"logo_" + n, Box::Logo, value});
+    }
+    return cases;
+}
+
+class HostileEntries : public ::testing::TestWithParam<EntryCase> {
+protected:
+    TempDir dir;
+    std::string main = dir.path() + "/";
+    app::SystemAdFolderFiles files;
+    const std::string adPage = "<html>ad page</html>";
+    const std::string banner = std::string("GIF89a\0\x01\xff", 9);
+
+    void SetUp() override {
+        WriteFile(dir / "sa.dat", adPage);
+        WriteFile(dir / "b.dat", banner);
+    }
+};
+
+TEST_P(HostileEntries, GiveTheValueWholeInItsOwnLine) {
+    const EntryCase& c = GetParam();
+    shopcode::ShopEntries plain{true, false, "My Shop", Home, Logo};
+    shopcode::ShopEntries entries = plain;
+    (c.box == Box::Title  ? entries.title
+     : c.box == Box::Home ? entries.homeUrl
+                          : entries.logoUrl) = c.value;
+
+    const auto reference = shopcode::ComposeShopCode(plain, main, files);
+    const auto result = shopcode::ComposeShopCode(entries, main, files);
+    ASSERT_TRUE(std::holds_alternative<std::string>(reference));
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << "refused";
+    const auto lines = CrLfLines(std::get<std::string>(result));
+    const auto referenceLines = CrLfLines(std::get<std::string>(reference));
+    ASSERT_EQ(lines.size(), 35u) << "a value split the code or ended it early";
+    ASSERT_EQ(referenceLines.size(), 35u);
+
+    EXPECT_EQ(lines[4], Hidden("logo", entries.logoUrl));
+    EXPECT_EQ(lines[5], Hidden("home", entries.homeUrl));
+    EXPECT_EQ(lines[6], Hidden("title", entries.title));
+    for (std::size_t i = 0; i < 35; ++i) {
+        if (i < 4 || i > 6) {
+            EXPECT_EQ(lines[i], referenceLines[i]) << "line " << i + 1 << " changed";
+        }
+    }
+    EXPECT_EQ(ReadFile(dir / "shopad/shopperad.htm"), adPage);
+    EXPECT_EQ(ReadFile(dir / "shopad/banner.gif"), banner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, HostileEntries, ::testing::ValuesIn(EntryCases()),
+                         [](const auto& info) { return info.param.what; });
+
+// Settings files as a hand, another program or a broken disk may leave them.
+
+struct SettingsCase {
+    const char* what;
+    // The user's "pricory.ini", with "main dir" and a "browser" line in it.
+    std::function<std::string()> contents;
+    std::string mainDir; // as ReadString gives it without a capacity
+};
+
+constexpr std::string_view OldBrowser = "browser=/usr/bin/old-browser";
+
+std::string Huge() {
+    std::string text;
+    text.reserve(10u << 20);
+    for (int i = 0; text.size() < (10u << 20); ++i) {
+        text += "[Section " + std::to_string(i) + "]\r\n";
+        for (int k = 0; k < 8; ++k)
+            text += "key" + std::to_string(k) + "=value of key " + std::to_string(k) +
+                    " in section " + std::to_string(i) + "\r\n";
+    }
+    return text + "[Settings]\r\n" + std::string{OldBrowser} +
+           "\r\nmain dir=/opt/pricory/\r\n[Last]\r\nx=1\r\n";
+}
+
+std::string WithNuls() {
+    using namespace std::string_literals;
+    return "\0lead\0\r\n[Settings]\r\n\0\0\r\n"s + std::string{OldBrowser} +
+           "\r\n\0before\r\nmain dir=/opt/pricory/\r\n\0after\0\r\nother=a\0b\r\n\0"s;
+}
+
+std::string WithLongLine() {
+    return "[Settings]\r\nlong=" + std::string(100000 - 5, 'L') + "\r\n" + std::string{OldBrowser} +
+           "\r\nmain dir=/opt/pricory/\r\n";
+}
+
+std::string WithLongMainDir() {
+    return "[Settings]\r\n" + std::string{OldBrowser} + "\r\nmain dir=/" +
+           std::string(100000 - 11, 'd') + "/\r\n";
+}
+
+const SettingsCase SettingsCases[] = {
+    {"ten_MB_with_main_dir_near_the_end", Huge, "/opt/pricory/"},
+    {"nul_bytes_around_the_keys", WithNuls, "/opt/pricory/"},
+    {"line_of_100000_characters", WithLongLine, "/opt/pricory/"},
+    {"main_dir_of_100000_characters", WithLongMainDir, "/" + std::string(100000 - 11, 'd') + "/"},
+};
+
+class OddSettingsFiles : public ::testing::TestWithParam<SettingsCase> {
+protected:
+    TempDir root;
+    std::string user = root / "config/pricory";
+    std::string file = user + "/pricory.ini";
+    platform::ProfileFiles profiles{{user, root / "defaults"}};
+
+    void SetUp() override { std::filesystem::create_directories(user); }
+};
+
+TEST_P(OddSettingsFiles, AreReadAndRewrittenWithoutLosingAByte) {
+    const SettingsCase& c = GetParam();
+    const std::string before = c.contents();
+    WriteFile(file, before);
+
+    EXPECT_EQ(profiles.ReadString("Settings", "main dir", "(default)", std::nullopt, "pricory.ini"),
+              c.mainDir);
+    EXPECT_EQ(app::ReadMainDir(profiles), c.mainDir.substr(0, app::MainDirCapacity - 1));
+    EXPECT_EQ(ReadFile(file), before) << "reading changed the file";
+
+    const std::string newBrowser = "browser=/usr/local/bin/new";
+    ASSERT_TRUE(profiles.WriteString("Settings", "browser", "/usr/local/bin/new", "pricory.ini"));
+    const std::string after = ReadFile(file);
+    ASSERT_EQ(after.size(), before.size() - OldBrowser.size() + newBrowser.size());
+    const std::size_t at = before.find(OldBrowser);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_TRUE(after.compare(0, at, before, 0, at) == 0) << "bytes before the line changed";
+    EXPECT_EQ(after.substr(at, newBrowser.size()), newBrowser);
+    EXPECT_TRUE(after.compare(at + newBrowser.size(), std::string::npos, before,
+                              at + OldBrowser.size()) == 0)
+        << "bytes after the line changed";
+    EXPECT_EQ(profiles.ReadString("Settings", "browser", "", std::nullopt, "pricory.ini"),
+              "/usr/local/bin/new");
+    EXPECT_EQ(app::ReadMainDir(profiles), c.mainDir.substr(0, app::MainDirCapacity - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OddSettingsFiles, ::testing::ValuesIn(SettingsCases),
+                         [](const auto& info) { return std::string{info.param.what}; });
+
+TEST(SettingsFileThatIsAFolder, GivesTheDefaultAndRefusesWrites) {
+    TempDir root;
+    const std::string user = root / "config/pricory";
+    const std::string defaults = root / "defaults";
+    std::filesystem::create_directories(user + "/pricory.ini");
+    WriteFile(user + "/pricory.ini/keep.txt", "kept");
+    std::filesystem::create_directories(defaults);
+    const platform::ProfileFiles profiles{{user, defaults}};
+
+    EXPECT_EQ(profiles.ReadString("Settings", "main dir", "(default)", std::nullopt, "pricory.ini"),
+              "(default)");
+    EXPECT_EQ(app::ReadMainDir(profiles), "");
+    EXPECT_FALSE(profiles.WriteString("Settings", "browser", "/usr/bin/b", "pricory.ini"));
+    EXPECT_TRUE(std::filesystem::is_directory(user + "/pricory.ini"));
+    EXPECT_EQ(ReadFile(user + "/pricory.ini/keep.txt"), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user + "/pricory.ini"),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left beside it";
+}
+
+} // namespace
