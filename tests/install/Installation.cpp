@@ -19,28 +19,7 @@
 extern char** environ;
 
 namespace installtest {
-namespace {
-
-std::vector<std::string> MergedEnvironment(const Environment& env) {
-    std::map<std::string, std::string> merged;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (const std::size_t eq = entry.find('='); eq != std::string::npos)
-            merged[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    for (const auto& [name, value] : env) {
-        if (value)
-            merged[name] = *value;
-        else
-            merged.erase(name);
-    }
-    std::vector<std::string> out;
-    for (const auto& [name, value] : merged)
-        out.push_back(name + "=" + value);
-    return out;
-}
-
-} // namespace
+using testsupport::MergedEnvironment;
 
 void InstallInto(const std::string& prefix, const std::string& destDir) {
     testsupport::ProgramRun run;

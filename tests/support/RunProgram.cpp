@@ -14,9 +14,8 @@
 extern char** environ;
 
 namespace testsupport {
-namespace {
 
-std::vector<std::string> MergedEnvironment(const ProgramRun& run) {
+std::vector<std::string> MergedEnvironment(const EnvironmentChanges& changes) {
     std::map<std::string, std::string> merged;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -24,7 +23,7 @@ std::vector<std::string> MergedEnvironment(const ProgramRun& run) {
         if (eq != std::string::npos)
             merged[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
-    for (const auto& [name, value] : run.env) {
+    for (const auto& [name, value] : changes) {
         if (value)
             merged[name] = *value;
         else
@@ -35,8 +34,6 @@ std::vector<std::string> MergedEnvironment(const ProgramRun& run) {
         out.push_back(name + "=" + value);
     return out;
 }
-
-} // namespace
 
 ProgramResult RunProgram(const ProgramRun& run) {
     int outPipe[2];
@@ -62,7 +59,7 @@ ProgramResult RunProgram(const ProgramRun& run) {
     for (auto& a : argStrings)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envStrings = MergedEnvironment(run);
+    std::vector<std::string> envStrings = MergedEnvironment(run.env);
     std::vector<char*> envp;
     for (auto& e : envStrings)
         envp.push_back(e.data());

@@ -13,11 +13,17 @@ struct ProgramResult {
     std::string err;
 };
 
+// Names to set (or, with nullopt, to remove) in a started program's environment.
+using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
+
+// This process's environment with the changes made, as NAME=VALUE entries.
+[[nodiscard]] std::vector<std::string> MergedEnvironment(const EnvironmentChanges& changes);
+
 struct ProgramRun {
     std::string program;
     std::vector<std::string> args;
     // Added to (or, with nullopt, removed from) this process's environment.
-    std::map<std::string, std::optional<std::string>> env;
+    EnvironmentChanges env;
     std::string workingDir;  // empty: this process's
     std::string stdoutPath;  // empty: captured into ProgramResult::out
     int timeoutSeconds = 60; // killed after that, so a hang fails the test
