@@ -6,6 +6,9 @@ PRICORY_RUN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libglib2.0-d
     shared-mime-info xdg-utils fonts-liberation)
 PRICORY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
     imagemagick chromium clang libclang-rt-14-dev libx11-dev)
+# Only for the Windows part of the test command (scripts/test-windows.sh),
+# which adds the i386 architecture that wine32 needs first.
+PRICORY_WINDOWS_TEST_PACKAGES=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-wine)
 
 pricory_missing_packages() {
     local p

@@ -28,4 +28,5 @@ for variant in normal sanitize; do
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=1
 done
+bash scripts/test-windows.sh || status=1
 exit "$status"

@@ -1,19 +1,42 @@
 #include "support/TempDir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace testsupport {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pricory-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
+namespace {
+
+// mkdtemp in the standard library's terms, which every system's compiler has:
+// create_directory makes a folder only where none was, so a name another
+// process took is just tried again.
+std::string MakeFreshFolder() {
+    constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, Letters.size() - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = "pricory-test-";
+        for (int i = 0; i < 6; ++i)
+            name += Letters[pick(random)];
+        const std::filesystem::path path = base / name;
+        std::error_code ec;
+        if (std::filesystem::create_directory(path, ec)) {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
+            return path.string();
+        }
+        if (ec)
+            break;
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
+
+} // namespace
+
+TempDir::TempDir() : path_(MakeFreshFolder()) {}
 
 TempDir::~TempDir() {
     std::error_code ec;
@@ -51,24 +74,6 @@ bool Exists(const std::string& path) {
     return std::filesystem::symlink_status(path, ec).type() !=
                std::filesystem::file_type::not_found &&
            !ec;
-}
-
-ScopedEnv::ScopedEnv(std::string name, const char* value) : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) {
-        had_ = true;
-        old_ = old;
-    }
-    if (value)
-        ::setenv(name_.c_str(), value, 1);
-    else
-        ::unsetenv(name_.c_str());
-}
-
-ScopedEnv::~ScopedEnv() {
-    if (had_)
-        ::setenv(name_.c_str(), old_.c_str(), 1);
-    else
-        ::unsetenv(name_.c_str());
 }
 
 } // namespace testsupport
