@@ -40,7 +40,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 pricory_install_packages "${PRICORY_RUN_PACKAGES[@]}" xvfb "${PRICORY_WINDOWS_TEST_PACKAGES[@]}"
 
-jobs=$(nproc)
+jobs=${PRICORY_JOBS:-$(nproc)}
 seconds_since() {
     local now
     now=$(date +%s.%N)
