@@ -93,8 +93,9 @@ if [ ! -s "$display_file" ]; then
     echo "Xvfb did not start" >&2
     exit 1
 fi
-export DISPLAY=":$(head -n 1 "$display_file")"
+display_number=$(head -n 1 "$display_file")
 rm -f "$display_file"
+export DISPLAY=":$display_number"
 
 # One server for every test, started with all its output elsewhere: a server
 # started by the first test would hold ctest's output pipe open, and each test
