@@ -274,7 +274,8 @@ std::string PathOfFileAddress(const std::string& address) {
 TEST_F(LauncherTest, TheLauncherGetsPathsThatSplittingWouldChangeWhole) {
     const testsupport::TempDir launcherDir;
     std::filesystem::create_symlink(NAVRUN_EXE, launcherDir / "navrun");
-    const std::string path = launcherDir.path() + ":" + std::getenv("PATH");
+    const char* const oldPath = std::getenv("PATH");
+    const std::string path = launcherDir.path() + ":" + (oldPath ? oldPath : "");
     const testsupport::ScopedEnv withRealLauncher("PATH", path.c_str());
     ShowMain();
     for (const std::string folder : {"two  blanks", "a\ttab", "a \"quote\"", "back\\slash",
