@@ -1,5 +1,7 @@
 // Splitting a command line by the Windows rules: quoting the words again by
-// those rules and splitting that gives the same words.
+// those rules and splitting that gives the same words; any text, quoted, comes
+// back as one word; and whether splitting keeps a text unquoted is known from
+// its quotes, tabs and blanks.
 
 #include "FuzzCheck.h"
 #include "platform/CommandLine.h"
@@ -19,31 +21,6 @@ std::string QuoteProgramName(std::string_view name) {
     if (!name.empty() && name.find_first_of(" \t") == std::string_view::npos)
         return std::string(name);
     return "\"" + std::string(name) + "\"";
-}
-
-// The usual quoting for the runtime's rules: inside quotes, backslashes are
-// doubled only where a quote follows them, and a literal quote is escaped.
-std::string QuoteWord(std::string_view word) {
-    if (!word.empty() && word.find_first_of(" \t\"") == std::string_view::npos)
-        return std::string(word);
-    std::string out = "\"";
-    std::size_t backslashes = 0;
-    for (const char c : word) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == '"') {
-            out.append(2 * backslashes + 1, '\\');
-        } else {
-            out.append(backslashes, '\\');
-        }
-        out += c;
-        backslashes = 0;
-    }
-    out.append(2 * backslashes, '\\');
-    out += '"';
-    return out;
 }
 
 std::vector<std::string> SplitAtSeparators(std::string_view line) {
@@ -92,6 +69,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_CHECK(platform::SplitCommandLine(" \t" + std::string(line)) == words);
 
+    const std::string lineQuoted = platform::QuoteCommandLineWord(line);
+    FUZZ_CHECK(platform::SplitCommandLine("p " + lineQuoted) ==
+               (std::vector<std::string>{"p", std::string(line)}));
+    FUZZ_CHECK(platform::SplitCommandLine("p " + lineQuoted + "\t" + lineQuoted) ==
+               (std::vector<std::string>{"p", std::string(line), std::string(line)}));
+
+    // Every quote takes away at least one byte, which no blank between words
+    // can give back; without quotes, the words are what stands between blanks
+    // and tabs, and only single blanks inside come back by joining.
+    bool kept = !hasQuote;
+    if (kept) {
+        std::string joined;
+        for (const std::string& word : SplitAtSeparators(line))
+            joined.append(joined.empty() ? "" : " ").append(word);
+        kept = joined == line;
+    }
+    FUZZ_CHECK(platform::SplittingKeepsText(line) == kept);
+
     if (words.empty()) {
         FUZZ_CHECK(line.find_first_not_of(" \t") == std::string_view::npos);
         return 0;
@@ -99,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(words.front().find('"') == std::string::npos);
     std::string quoted = QuoteProgramName(words.front());
     for (std::size_t i = 1; i < words.size(); ++i)
-        quoted.append(" ").append(QuoteWord(words[i]));
+        quoted.append(" ").append(platform::QuoteCommandLineWord(words[i]));
     FUZZ_CHECK(platform::SplitCommandLine(quoted) == words);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "browser/BrowserPath.h"
 #include "browser/Unit2.h"
+#include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Programs.h"
 
@@ -14,6 +15,14 @@ namespace {
 constexpr std::string_view NoBrowserMessage =
     "Pricory cannot locate your browser. Please specify the path to your browser in the "
     "Options dialog box.";
+
+// Plain quotes around the path give it back whole unless it holds a quote or
+// ends in a backslash; the full quoting gives the same line wherever they do.
+std::string OpenerCommand(const std::string& path) {
+    if (platform::CommandLinePathsNeedQuoting())
+        return "start " + platform::QuoteCommandLineWord(path);
+    return "start \"" + path + "\"";
+}
 
 std::string LowerAscii(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](char c) {
@@ -51,13 +60,21 @@ std::string LauncherCommand(const std::string& path) {
     std::string address = platform::ShortPathName(path).value_or(path);
     if (const std::size_t colon = address.find(':'); colon != std::string::npos)
         address[colon] = '|';
-    std::replace(address.begin(), address.end(), '\\', '/');
-    return "navrun.exe >file:///" + address;
+    // Where "\" is no separator it belongs to a name, and a "/" in its place
+    // would name another file.
+    if (const char separator = platform::PathSeparator(); separator != '/')
+        std::replace(address.begin(), address.end(), separator, '/');
+    std::string argument = ">file:///" + address;
+    // The launcher joins its words with one blank, so a path with single blanks
+    // comes through unquoted, as it always did; what splitting would change
+    // beyond that must reach it in quotes.
+    if (platform::CommandLinePathsNeedQuoting() && !platform::SplittingKeepsText(argument))
+        argument = platform::QuoteCommandLineWord(argument);
+    return "navrun.exe " + argument;
 }
 
-void OpenInBrowser(const std::string& path, toolkit::Application& application,
-                   toolkit::Form& owner, TFormOptions& options,
-                   const platform::ProfileFiles& profiles) {
+void OpenInBrowser(const std::string& path, toolkit::Application& application, toolkit::Form& owner,
+                   TFormOptions& options, const platform::ProfileFiles& profiles) {
     if (BrowserPath.empty())
         DetectBrowser(path, profiles);
 
@@ -69,7 +86,7 @@ void OpenInBrowser(const std::string& path, toolkit::Application& application,
 
     // Whether anything started is not reported: the user sees the page or not.
     if (BrowserPath.empty()) {
-        (void)platform::StartCommandLine("start \"" + path + "\"");
+        (void)platform::StartCommandLine(OpenerCommand(path));
         return;
     }
     (void)platform::StartCommandLine(LauncherCommand(path));

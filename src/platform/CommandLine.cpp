@@ -81,4 +81,40 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
     return words;
 }
 
+std::string QuoteCommandLineWord(std::string_view word) {
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : word) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"') {
+            quoted.append(2 * backslashes + 1, '\\');
+        } else {
+            quoted.append(backslashes, '\\');
+        }
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(2 * backslashes, '\\');
+    quoted += '"';
+    return quoted;
+}
+
+bool SplittingKeepsText(std::string_view text) {
+    // Any name will do: it only takes the program's place.
+    std::string line = "x ";
+    line += text;
+    const std::vector<std::string> words = SplitCommandLine(line);
+    std::string joined;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (i > 1) {
+            joined += ' ';
+        }
+        joined += words[i];
+    }
+    return joined == text;
+}
+
 } // namespace platform

@@ -24,4 +24,15 @@ namespace platform {
 // has no words. A word may be empty ("" gives one).
 [[nodiscard]] std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
+// word in double quotes, written so that SplitCommandLine gives it back as one
+// word, byte for byte, wherever it stands after the program's name: a quote in
+// it is escaped, and backslashes are doubled where a quote follows them (the
+// closing one included). Any byte string, the empty one too, survives.
+[[nodiscard]] std::string QuoteCommandLineWord(std::string_view word);
+
+// Whether text, standing unquoted after the program's name, comes back from
+// SplitCommandLine as words that give text again when joined with one blank.
+// A quote, a tab, blanks in a row or at either end make it false.
+[[nodiscard]] bool SplittingKeepsText(std::string_view text);
+
 } // namespace platform

@@ -36,4 +36,11 @@ namespace platform {
 // without it; "start" is the desktop's opener. True when it was started.
 bool StartCommandLine(const std::string& commandLine);
 
+// Whether a word carrying a path on a command line for StartCommandLine must
+// be quoted (QuoteCommandLineWord) where splitting would change it. True where
+// paths have no short form and a name can hold anything but "/" (blanks in a
+// row, tabs, quotes, backslashes); false where the short forms on those lines
+// never hold such characters, and the lines stay as they always were.
+[[nodiscard]] bool CommandLinePathsNeedQuoting();
+
 } // namespace platform

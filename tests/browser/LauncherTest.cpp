@@ -1,10 +1,12 @@
 #include "../wizard/WizardFixture.h"
 #include "browser/OpenInBrowser.h"
+#include "platform/Files.h"
 #include "support/IsolatedDesktop.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdlib>
 #include <unistd.h>
 
 using testsupport::Exists;
@@ -46,7 +48,11 @@ public:
             WriteProgram(program, testsupport::RecorderScript);
         for (const char* name : {"shopper.htm", "page.png", "page.xhtml", "page.csv", "page.txt"})
             testsupport::WriteFile(files + "/" + name, "<html></html>\n");
+        std::filesystem::create_directories(oddFolder);
+        testsupport::WriteFile(oddFolder + "/page.csv", "a,b\n");
     }
+    // Linux names may hold what the Windows command-line rules would change.
+    const std::string oddFolder = files + "/two  blanks\ta \"quote\" back\\slash\\\"x\\";
     const std::string upperIe;
     const std::string netscape;
     const std::string webBrowser;
@@ -149,7 +155,10 @@ TEST_F(LauncherTest, NetscapeInAFolderNameOrTheDesktopsWebBrowserIsAccepted) {
 
 TEST_F(LauncherTest, NoBrowserSendsTheUserToOptionsThenToTheDesktopsOpener) {
     ShowMain();
-    for (const char* page : {"page.csv", "page.txt", "missing.htm"}) {
+    const std::string oddPage =
+        Desktop().oddFolder.substr(Desktop().files.size() + 1) + "/page.csv";
+    for (const std::string& page :
+         {std::string("page.csv"), std::string("page.txt"), std::string("missing.htm"), oddPage}) {
         SCOPED_TRACE(page);
         testsupport::ClearRecords(Desktop().records);
         std::vector<std::string> seen;
@@ -243,21 +252,94 @@ TEST_F(LauncherTest, ManyPressesLeaveNoChildUnreaped) {
     EXPECT_EQ(testsupport::ChildrenOfThisProcess(), std::vector<std::string>{});
 }
 
+// What a browser makes of a file address: the path it names.
+std::string PathOfFileAddress(const std::string& address) {
+    if (!address.starts_with("file:///"))
+        return "(not a file address: " + address + ")";
+    std::string path;
+    for (std::size_t i = 7; i < address.size(); ++i) {
+        if (address[i] == '%' && i + 2 < address.size()) {
+            path += char(std::stoi(address.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += address[i];
+        }
+    }
+    return path;
+}
+
+// The launcher that ships, started by Show in Browser, with the browser that
+// detection found: the browser must get the page itself, whatever its folder
+// is called.
+TEST_F(LauncherTest, TheLauncherGetsPathsThatSplittingWouldChangeWhole) {
+    const testsupport::TempDir launcherDir;
+    std::filesystem::create_symlink(NAVRUN_EXE, launcherDir / "navrun");
+    const char* const oldPath = std::getenv("PATH");
+    const std::string path = launcherDir.path() + ":" + (oldPath ? oldPath : "");
+    const testsupport::ScopedEnv withRealLauncher("PATH", path.c_str());
+    ShowMain();
+    for (const std::string folder : {"two  blanks", "a\ttab", "a \"quote\"", "back\\slash",
+                                     "trailing blank ", "all  of\tthem \"x\\\"y\\"}) {
+        SCOPED_TRACE(folder);
+        testsupport::ClearRecords(Desktop().records);
+        app::MainDir = Desktop().files + "/" + folder + "/";
+        std::filesystem::create_directories(app::MainDir);
+        testsupport::WriteFile(app::MainDir + "shopper.htm", "<html></html>\n");
+        OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+        ASSERT_EQ(browser::BrowserPath, Desktop().upperIe);
+        const auto shown = testsupport::WaitForRecord(Desktop().records, "Browser");
+        ASSERT_TRUE(shown) << "the launcher started no browser";
+        ASSERT_EQ(shown->args.size(), 1u);
+        EXPECT_EQ(PathOfFileAddress(shown->args[0]), app::MainDir + "shopper.htm")
+            << shown->args[0];
+    }
+}
+
+struct CommandCase {
+    const char* path;
+    const char* command;
+};
+
+void ExpectCommands(const std::vector<CommandCase>& cases) {
+    for (const auto& c : cases)
+        EXPECT_EQ(browser::LauncherCommand(c.path), c.command) << c.path;
+}
+
 TEST(LauncherCommand, TurnsThePathIntoAFileAddress) {
-    const struct {
-        const char* path;
-        const char* command;
-    } cases[] = {
-        {"C:\\SHOPWIZ\\SHOPPER.HTM", "navrun.exe >file:///C|/SHOPWIZ/SHOPPER.HTM"},
-        {"C:\\a:b\\shopper.htm", "navrun.exe >file:///C|/a:b/shopper.htm"},
-        {"\\\\server\\share\\shopper.htm", "navrun.exe >file:///"
-                                           "//server/share/shopper.htm"},
+    ExpectCommands({
         {"/usr/share/pricory/shopper.htm", "navrun.exe >file:////usr/share/pricory/shopper.htm"},
         {"/tmp/a:b:c/shopper.htm", "navrun.exe >file:////tmp/a|b:c/shopper.htm"},
         {"shopper.htm", "navrun.exe >file:///shopper.htm"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(browser::LauncherCommand(c.path), c.command) << c.path;
+    });
+    if (platform::PathSeparator() == '\\') {
+        ExpectCommands({
+            {"C:\\SHOPWIZ\\SHOPPER.HTM", "navrun.exe >file:///C|/SHOPWIZ/SHOPPER.HTM"},
+            {"C:\\a:b\\shopper.htm", "navrun.exe >file:///C|/a:b/shopper.htm"},
+            {"\\\\server\\share\\shopper.htm", "navrun.exe >file:///"
+                                               "//server/share/shopper.htm"},
+        });
+    }
+}
+
+// Where "\" is no separator it is part of a name, and a name may hold what
+// splitting the command line would change: such an address is quoted so that
+// the launcher gets it whole. One blank at a time needs nothing, since the
+// launcher joins its words with one.
+TEST(LauncherCommand, QuotesAnAddressThatSplittingWouldChange) {
+    if (platform::PathSeparator() != '/')
+        GTEST_SKIP() << "paths here have short forms, which hold none of these";
+    ExpectCommands({
+        {"C:\\SHOPWIZ\\SHOPPER.HTM", "navrun.exe >file:///C|\\SHOPWIZ\\SHOPPER.HTM"},
+        {"/home/a b/c d/shopper.htm", "navrun.exe >file:////home/a b/c d/shopper.htm"},
+        {"/home/a\\b/c\\/shopper.htm", "navrun.exe >file:////home/a\\b/c\\/shopper.htm"},
+        {"/home/a  b/shopper.htm", R"(navrun.exe ">file:////home/a  b/shopper.htm")"},
+        {"/home/a\tb/shopper.htm", "navrun.exe \">file:////home/a\tb/shopper.htm\""},
+        {"/home/a\"b/shopper.htm", R"(navrun.exe ">file:////home/a\"b/shopper.htm")"},
+        {"/home/a\\\"b/shopper.htm", R"(navrun.exe ">file:////home/a\\\"b/shopper.htm")"},
+        {"/home/shopper.htm ", R"(navrun.exe ">file:////home/shopper.htm ")"},
+        {"/home/a  b\\", R"(navrun.exe ">file:////home/a  b\\")"},
+        {"/tmp/a:b  c/shopper.htm", R"(navrun.exe ">file:////tmp/a|b  c/shopper.htm")"},
+    });
 }
 
 } // namespace

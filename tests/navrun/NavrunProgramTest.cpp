@@ -107,10 +107,12 @@ protected:
         return file;
     }
 
-    ProgramResult RunWithArgs(std::vector<std::string> args) {
+    // workingDir: empty for this process's own.
+    ProgramResult RunWithArgs(std::vector<std::string> args, std::string workingDir = {}) {
         testsupport::ProgramRun run;
         run.program = NAVRUN_EXE;
         run.args = std::move(args);
+        run.workingDir = std::move(workingDir);
         run.env = {{"HOME", dir / "home"},
                    {"XDG_CONFIG_HOME", config},
                    {"PATH", path},
@@ -118,13 +120,12 @@ protected:
         return testsupport::RunProgram(run);
     }
 
-    // Starts the launcher as the wizard's command line does: the path's first
-    // colon made "|", its backslashes "/", no quotes, split by the Windows rules.
+    // Starts the launcher as the wizard's command line does for a path that
+    // needs no quotes: the first colon made "|", split by the Windows rules.
     ProgramResult Launch(std::string filePath) {
         if (const std::size_t colon = filePath.find(':'); colon != std::string::npos) {
             filePath[colon] = '|';
         }
-        std::replace(filePath.begin(), filePath.end(), '\\', '/');
         std::vector<std::string> words =
             platform::SplitCommandLine("navrun.exe >file:///" + filePath);
         words.erase(words.begin());
@@ -198,6 +199,33 @@ TEST_F(Navrun, WindowsDriveFormBecomesADriveAddress) {
     const auto args = Recorded("fake-browser");
     ASSERT_TRUE(args);
     EXPECT_EQ(*args, std::vector<std::string>{"file:///C:/SHOPWIZ/SHOPPER.HTM"});
+}
+
+// "file:///" followed by a path without its own leading "/" is what the wizard
+// sends for a relative path (an empty main folder): it is read from the
+// current folder, as the wizard's own relative path was. A path from the root
+// brings its own "/", hence four slashes.
+TEST_F(Navrun, ThreeSlashesReadFromTheCurrentFolderFourFromTheRoot) {
+    SetBrowser(browser);
+    const std::string work = dir / "work";
+    std::filesystem::create_directories(work);
+    const struct {
+        const char* text;
+        std::string address;
+    } cases[] = {
+        {">file:///tmp/x", "file://" + work + "/tmp/x"},
+        {">file:////tmp/x", "file:///tmp/x"},
+        {">file://///server/share/x", "file:////server/share/x"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(records);
+        std::filesystem::create_directories(records);
+        const ProgramResult r = RunWithArgs({c.text}, work);
+        ASSERT_EQ(r.exitStatus, 0) << c.text << ": " << r.err;
+        const auto args = Recorded("fake-browser");
+        ASSERT_TRUE(args) << c.text;
+        EXPECT_EQ(*args, std::vector<std::string>{c.address}) << c.text;
+    }
 }
 
 TEST_F(Navrun, BareBrowserNameIsFoundThroughPath) {

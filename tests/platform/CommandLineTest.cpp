@@ -1,7 +1,9 @@
 #include "platform/CommandLine.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,111 @@ const SplitCase kLauncherLines[] = {
     {"StartWithBareName", R"(start "shopper.htm")", {"start", "shopper.htm"}},
 };
 INSTANTIATE_TEST_SUITE_P(LauncherLines, SplitCommandLineTest, testing::ValuesIn(kLauncherLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct QuoteCase {
+    const char* name;
+    std::string word;
+    std::string quoted;
+};
+
+void PrintTo(const QuoteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuoteCommandLineWordTest : public testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuoteCommandLineWordTest, SplittingGivesTheWordBack) {
+    const QuoteCase& c = GetParam();
+    EXPECT_EQ(platform::QuoteCommandLineWord(c.word), c.quoted);
+    EXPECT_EQ(platform::SplitCommandLine("prog " + c.quoted),
+              (std::vector<std::string>{"prog", c.word}));
+}
+
+const QuoteCase kQuoting[] = {
+    {"Plain", "a", R"("a")"},
+    {"Empty", "", R"("")"},
+    {"TwoBlanksInARow", "a  b", R"("a  b")"},
+    {"Tab", "a\tb", "\"a\tb\""},
+    {"Quote", R"(a"b)", R"("a\"b")"},
+    {"OnlyAQuote", R"(")", R"("\"")"},
+    {"TwoQuotes", R"("")", R"("\"\"")"},
+    {"BackslashAlone", R"(a\b)", R"("a\b")"},
+    {"BackslashBeforeAQuote", R"(a\"b)", R"("a\\\"b")"},
+    {"TwoBackslashesBeforeAQuote", R"(a\\"b)", R"("a\\\\\"b")"},
+    {"TrailingBackslash", R"(a\)", R"("a\\")"},
+    {"TrailingBackslashes", R"(a\\)", R"("a\\\\")"},
+    {"LeadingAndTrailingBlanks", " a ", R"(" a ")"},
+    {"LauncherAddress", ">file:////home/a  b/shopper.htm", R"(">file:////home/a  b/shopper.htm")"},
+};
+INSTANTIATE_TEST_SUITE_P(Words, QuoteCommandLineWordTest, testing::ValuesIn(kQuoting),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every string of up to six characters over the ones the rules treat apart,
+// then long strings of any bytes: the quoted word always splits back to itself,
+// also beside other words.
+TEST(QuoteCommandLineWord, IsTheInverseOfSplittingForEveryString) {
+    const std::string alphabet = "a \t\"\\";
+    std::vector<std::string> words = {""};
+    for (std::size_t begin = 0, length = 1; length <= 6; ++length) {
+        const std::size_t end = words.size();
+        for (std::size_t i = begin; i < end; ++i) {
+            for (const char c : alphabet)
+                words.push_back(words[i] + c);
+        }
+        begin = end;
+    }
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> byte(1, 255);
+    std::uniform_int_distribution<std::size_t> size(0, 40);
+    for (int i = 0; i < 20000; ++i) {
+        std::string word(size(random), ' ');
+        for (char& c : word)
+            c = static_cast<char>(byte(random));
+        words.push_back(std::move(word));
+    }
+    for (const std::string& word : words) {
+        const std::string quoted = platform::QuoteCommandLineWord(word);
+        ASSERT_EQ(platform::SplitCommandLine("prog " + quoted),
+                  (std::vector<std::string>{"prog", word}))
+            << "word: [" << word << "] quoted: [" << quoted << "]";
+        ASSERT_EQ(platform::SplitCommandLine("prog " + quoted + " " + quoted + "\tz"),
+                  (std::vector<std::string>{"prog", word, word, "z"}))
+            << "word: [" << word << "]";
+    }
+}
+
+struct KeepsCase {
+    const char* name;
+    std::string text;
+    bool kept;
+};
+
+void PrintTo(const KeepsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SplittingKeepsTextTest : public testing::TestWithParam<KeepsCase> {};
+
+TEST_P(SplittingKeepsTextTest, SaysWhetherTheJoinedWordsAreTheText) {
+    EXPECT_EQ(platform::SplittingKeepsText(GetParam().text), GetParam().kept);
+}
+
+const KeepsCase kKeeps[] = {
+    {"Plain", ">file:////home/u/shopper.htm", true},
+    {"SingleBlanks", ">file:////home/a b/c d/shopper.htm", true},
+    {"BackslashesNotBeforeAQuote", R"(>file:///C|\a\b\)", true},
+    {"Bars", ">file:////srv/a|b/x", true},
+    {"Empty", "", true},
+    {"TwoBlanksInARow", ">file:////home/a  b/x", false},
+    {"Tab", ">file:////home/a\tb/x", false},
+    {"Quote", R"(>file:////home/a"b/x)", false},
+    {"BackslashBeforeAQuote", R"(>file:////home/a\"b/x)", false},
+    {"LeadingBlank", " >file:////x", false},
+    {"TrailingBlank", ">file:////x ", false},
+    {"OnlyABlank", " ", false},
+};
+INSTANTIATE_TEST_SUITE_P(Texts, SplittingKeepsTextTest, testing::ValuesIn(kKeeps),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -326,6 +326,10 @@ std::optional<std::string> ShortPathName(const std::string& /*longPath*/) {
     return std::nullopt;
 }
 
+bool CommandLinePathsNeedQuoting() {
+    return true;
+}
+
 bool StartProgram(const std::string& program, const std::vector<std::string>& args) {
     // A C string ends at the first zero byte: a word holding one would reach
     // the program cut short.
