@@ -4,9 +4,9 @@
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(PRICORY_PLATFORM_BACKEND win32)
     set(PRICORY_TOOLKIT_BACKEND win32)
-    # TODO: true once src/platform/win32 and src/toolkit/win32 hold the real
-    # functions and controls; until then only the system-neutral libraries
-    # and their tests are configured.
+    # TODO: true once src/platform/win32 holds the real functions; until then
+    # only the system-neutral libraries, the toolkit and their tests are
+    # configured.
     set(PRICORY_BACKENDS_COMPLETE FALSE)
 else()
     set(PRICORY_PLATFORM_BACKEND posix)

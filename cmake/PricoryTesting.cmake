@@ -1,14 +1,18 @@
 # Every test goes through pricory_add_test, so that all of them are found by
 # ctest the same way and GUI tests get the offscreen platform.
 #
-#   pricory_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [OWN_MAIN] [ENV VAR=VALUE ...])
+#   pricory_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [OWN_MAIN] [ENV VAR=VALUE ...]
+#                    [TIMEOUT SECONDS])
 #
 # GUI tests and OWN_MAIN tests bring their own main(): a GUI test makes its
 # application object, and some tests must set up the environment first.
 include(GoogleTest)
 
 function(pricory_add_test name)
-    cmake_parse_arguments(ARG "GUI;OWN_MAIN" "" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
     if(NOT ARG_GUI AND NOT ARG_OWN_MAIN)
@@ -24,5 +28,5 @@ function(pricory_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+        PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -102,6 +102,9 @@ export DISPLAY=":$display_number"
 # would then wait seconds for it.
 wineserver -p >/dev/null 2>&1 </dev/null
 wine wineboot >/dev/null 2>&1 </dev/null
+# Without a window manager Wine's windows are best left to Wine itself:
+# managed, each one hidden waits seconds for a manager that never answers.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
 
 echo "== windows build"
 step=$(date +%s.%N)

@@ -79,8 +79,8 @@ void OpenInBrowser(const std::string& path, toolkit::Application& application, t
         DetectBrowser(path, profiles);
 
     if (BrowserPath.empty()) {
-        application.MessageBox(owner, NoBrowserMessage, app::ProgramTitle,
-                               toolkit::MessageIcon::None);
+        application.ShowMessage(owner, NoBrowserMessage, app::ProgramTitle,
+                                toolkit::MessageIcon::None);
         (void)options.ShowModal();
     }
 

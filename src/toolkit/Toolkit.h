@@ -125,8 +125,8 @@ public:
     // The error box: the title as caption, the message as text, one OK.
     virtual void ShowException(const std::exception& error) = 0;
     // A modal message with one OK button, owned by owner.
-    virtual void MessageBox(Form& owner, std::string_view text, std::string_view caption,
-                            MessageIcon icon) = 0;
+    virtual void ShowMessage(Form& owner, std::string_view text, std::string_view caption,
+                             MessageIcon icon) = 0;
     // The chooser of a file to open. Accepts a name typed for a file that does
     // not exist. initialFile is where it starts; nothing when cancelled.
     [[nodiscard]] virtual std::optional<std::string>

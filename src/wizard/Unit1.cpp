@@ -50,7 +50,7 @@ void TForm1::ButtonNextClick() {
                                         EditShopTitle.Text(), EditShopURL.Text(), EditLogo.Text()};
     const auto result = shopcode::ComposeShopCode(entries, app::MainDir, adFolderFiles_);
     if (std::holds_alternative<shopcode::HomeUrlTooShort>(result)) {
-        Application.MessageBox(Window, "You must enter your home page URL.", app::ProgramTitle,
+        Application.ShowMessage(Window, "You must enter your home page URL.", app::ProgramTitle,
                                toolkit::MessageIcon::Warning);
         EditShopURL.SetFocus();
         return;

@@ -44,9 +44,9 @@ public:
         errorsShown.emplace_back(error.what());
         real_.ShowException(error);
     }
-    void MessageBox(toolkit::Form& owner, std::string_view text, std::string_view caption,
-                    toolkit::MessageIcon icon) override {
-        real_.MessageBox(owner, text, caption, icon);
+    void ShowMessage(toolkit::Form& owner, std::string_view text, std::string_view caption,
+                     toolkit::MessageIcon icon) override {
+        real_.ShowMessage(owner, text, caption, icon);
     }
     [[nodiscard]] std::optional<std::string>
     ChooseFileToOpen(toolkit::Form& owner, std::string_view title, std::string_view filter,

@@ -300,7 +300,7 @@ TEST_F(ModalTest, MessageBoxesHaveTheirOwnerCaptionAndIcon) {
             shown = true;
             box->button(QMessageBox::Ok)->click();
         });
-        app->MessageBox(mainWindow, "You must enter <this>.", "A Caption", c.icon);
+        app->ShowMessage(mainWindow, "You must enter <this>.", "A Caption", c.icon);
         EXPECT_TRUE(shown);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }

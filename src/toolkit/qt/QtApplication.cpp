@@ -28,8 +28,8 @@ QString FromUtf8(std::string_view text) {
 
 // Shows one message with one OK button, window-modal to parent when there is
 // one, else modal to the whole application.
-void ShowMessage(QWidget* parent, QMessageBox::Icon icon, std::string_view caption,
-                 std::string_view text) {
+void ExecMessageBox(QWidget* parent, QMessageBox::Icon icon, std::string_view caption,
+                    std::string_view text) {
     QMessageBox box(icon, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
@@ -129,13 +129,13 @@ void ApplicationImpl::HelpCommand(int command, int context) {
 }
 
 void ApplicationImpl::ShowException(const std::exception& error) {
-    ShowMessage(QApplication::activeWindow(), QMessageBox::Critical, title_, error.what());
+    ExecMessageBox(QApplication::activeWindow(), QMessageBox::Critical, title_, error.what());
 }
 
-void ApplicationImpl::MessageBox(Form& owner, std::string_view text, std::string_view caption,
-                                 MessageIcon icon) {
+void ApplicationImpl::ShowMessage(Form& owner, std::string_view text, std::string_view caption,
+                                  MessageIcon icon) {
     const auto qtIcon = icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon;
-    ShowMessage(dynamic_cast<FormImpl&>(owner).Widget(), qtIcon, caption, text);
+    ExecMessageBox(dynamic_cast<FormImpl&>(owner).Widget(), qtIcon, caption, text);
 }
 
 std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::string_view title,

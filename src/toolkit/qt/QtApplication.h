@@ -47,8 +47,8 @@ public:
     void HelpCommand(int command, int context) override;
     void SetHelpHandler(HelpHandler handler) override { helpHandler_ = std::move(handler); }
     void ShowException(const std::exception& error) override;
-    void MessageBox(Form& owner, std::string_view text, std::string_view caption,
-                    MessageIcon icon) override;
+    void ShowMessage(Form& owner, std::string_view text, std::string_view caption,
+                     MessageIcon icon) override;
     [[nodiscard]] std::optional<std::string>
     ChooseFileToOpen(Form& owner, std::string_view title, std::string_view filter,
                      std::string_view initialFile) override;

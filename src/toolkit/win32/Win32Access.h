@@ -1,0 +1,17 @@
+#pragma once
+
+#include "toolkit/Toolkit.h"
+#include "toolkit/win32/Handles.h"
+
+// The windows behind the neutral objects, for tests that drive them as a user
+// would. The forms never use this.
+namespace toolkit::win32 {
+
+[[nodiscard]] WindowHandle WindowOf(Form& form);
+[[nodiscard]] WindowHandle WindowOf(Control& control);
+
+// Handles every message that is waiting, as the message loop would, and
+// returns once none is left.
+void ProcessMessages(Application& application);
+
+} // namespace toolkit::win32

@@ -1,0 +1,259 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include "toolkit/win32/Win32Application.h"
+
+#include "toolkit/win32/FileFilter.h"
+#include "toolkit/win32/Win32Access.h"
+#include "toolkit/win32/Win32Controls.h"
+#include "toolkit/win32/Win32Form.h"
+
+#include <cderr.h>
+#include <commctrl.h>
+#include <commdlg.h>
+#include <stdexcept>
+#include <utility>
+#include <windows.h>
+
+namespace toolkit {
+
+std::unique_ptr<Application> CreateApplication(int&, char**) {
+    return std::make_unique<win32::ApplicationImpl>();
+}
+
+} // namespace toolkit
+
+namespace toolkit::win32 {
+namespace {
+
+bool applicationExists = false;
+
+bool KeyDown(int key) {
+    return GetKeyState(key) < 0;
+}
+
+// The chooser's own dialog is kept; the hook only takes the accepted name
+// whole, whatever its length, before the chooser copies it into its buffer.
+UINT_PTR CALLBACK ChooserHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+    if (message != WM_NOTIFY)
+        return 0;
+    const auto* notice = reinterpret_cast<const OFNOTIFYA*>(lParam);
+    if (notice->hdr.code != CDN_FILEOK)
+        return 0;
+    HWND chooser = GetParent(dialog);
+    auto* chosen = reinterpret_cast<std::string*>(notice->lpOFN->lCustData);
+    const LRESULT needed = SendMessageA(chooser, CDM_GETFILEPATH, 0, 0);
+    if (needed > 0) {
+        std::string path(static_cast<std::size_t>(needed), '\0');
+        const LRESULT got = SendMessageA(chooser, CDM_GETFILEPATH, static_cast<WPARAM>(path.size()),
+                                         reinterpret_cast<LPARAM>(path.data()));
+        if (got > 0) {
+            path.resize(static_cast<std::size_t>(got) - 1);
+            *chosen = std::move(path);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+ApplicationImpl::ApplicationImpl() {
+    if (applicationExists)
+        throw std::logic_error("only one application object may exist at a time");
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    RegisterFormClass();
+    RegisterContainerClass();
+    if (HDC screen = GetDC(nullptr)) {
+        dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    if (dpi_ <= 0)
+        dpi_ = 96;
+    applicationExists = true;
+}
+
+ApplicationImpl::~ApplicationImpl() {
+    forms_.clear();
+    UnregisterContainerClass();
+    UnregisterFormClass();
+    applicationExists = false;
+}
+
+// Everything the windows need was set up with the application object.
+void ApplicationImpl::Initialize() {}
+
+Form& ApplicationImpl::CreateForm(const FormDescription& description) {
+    forms_.push_back(std::make_unique<FormImpl>(*this, description));
+    return *forms_.back();
+}
+
+void ApplicationImpl::Run() {
+    if (std::exchange(terminated_, false))
+        return;
+    FormImpl* main = MainForm();
+    if (!main)
+        return;
+    main->Show();
+    while (!terminated_)
+        if (!HandleNextMessage())
+            break;
+    terminated_ = false;
+}
+
+void ApplicationImpl::Terminate() {
+    // Modal runs end too, as cancelled; the main loop ends once they have.
+    terminated_ = true;
+    PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+bool ApplicationImpl::HandleNextMessage() {
+    MSG message;
+    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got == 0) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return false;
+    }
+    if (got == -1)
+        return false;
+    Handle(message);
+    return true;
+}
+
+void ApplicationImpl::HandleWaitingMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        Handle(message);
+    }
+}
+
+void ApplicationImpl::Handle(MSG& message) {
+    if (HandleKeys(message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+bool ApplicationImpl::HandleKeys(MSG& message) {
+    if (!message.hwnd)
+        return false;
+    HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    FormImpl* form = FormOfWindow(root);
+    if (!form)
+        return false;
+    if (message.message == WM_KEYDOWN && !KeyDown(VK_SHIFT) && !KeyDown(VK_CONTROL)) {
+        HWND focus = GetFocus();
+        if (message.wParam == VK_F1) {
+            HELPINFO info{};
+            info.cbSize = sizeof info;
+            info.iContextType = HELPINFO_WINDOW;
+            info.hItemHandle = focus ? focus : root;
+            info.iCtrlId = focus ? GetDlgCtrlID(focus) : 0;
+            GetCursorPos(&info.MousePos);
+            SendMessageA(root, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+            return true;
+        }
+        // Enter presses the focused button, as Space does; no button is the
+        // default one, so elsewhere Enter presses none.
+        if (message.wParam == VK_RETURN && focus) {
+            const Control* control = form->ControlOf(focus);
+            if (control && control->Kind() == ControlKind::Button) {
+                if (IsWindowEnabled(focus))
+                    SendMessageA(focus, BM_CLICK, 0, 0);
+                return true;
+            }
+        }
+    }
+    return IsDialogMessageA(root, &message) != FALSE;
+}
+
+void ApplicationImpl::HelpCommand(int command, int context) {
+    if (command == HelpContextCommand && helpHandler_)
+        helpHandler_(helpFile_, context);
+}
+
+void ApplicationImpl::ShowException(const std::exception& error) {
+    HWND owner = GetActiveWindow();
+    const std::string text = error.what();
+    MessageBoxA(owner, text.c_str(), title_.c_str(),
+                MB_OK | MB_ICONERROR | (owner ? 0 : MB_TASKMODAL));
+}
+
+void ApplicationImpl::ShowMessage(Form& owner, std::string_view text, std::string_view caption,
+                                  MessageIcon icon) {
+    const std::string message(text);
+    const std::string title(caption);
+    MessageBoxA(dynamic_cast<FormImpl&>(owner).Window(), message.c_str(), title.c_str(),
+                MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : 0));
+}
+
+std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::string_view title,
+                                                             std::string_view filter,
+                                                             std::string_view initialFile) {
+    const std::string caption(title);
+    const std::string types = ChooserFilter(filter);
+    // The chooser's own buffer: room for the name it starts with, and for
+    // the usual paths; a longer name is taken by the hook.
+    std::string file(initialFile.substr(0, initialFile.find('\0')));
+    file.resize(std::max<std::size_t>(file.size() + 1, MAX_PATH), '\0');
+    std::string chosen;
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = dynamic_cast<FormImpl&>(owner).Window();
+    dialog.lpstrFilter = types.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrTitle = caption.c_str();
+    // A typed name is taken even when no such file or folder exists; the
+    // current folder stays where the program's bare names are looked for.
+    dialog.Flags =
+        OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    dialog.lpfnHook = ChooserHook;
+    dialog.lCustData = reinterpret_cast<LPARAM>(&chosen);
+    const BOOL accepted = GetOpenFileNameA(&dialog);
+    if (accepted) {
+        if (chosen.empty())
+            chosen = file.c_str();
+        return chosen;
+    }
+    // Too long for the buffer, but accepted: the hook has it.
+    if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL && !chosen.empty())
+        return chosen;
+    return std::nullopt;
+}
+
+void ApplicationImpl::Guarded(const std::function<void()>& handler) noexcept {
+    try {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            ShowException(error);
+        } catch (...) {
+            ShowException(std::runtime_error("An unexpected error occurred."));
+        }
+    } catch (...) {
+        // Showing the error failed as well (out of memory): nothing more can
+        // be told, and the loop must go on.
+    }
+}
+
+FormImpl* ApplicationImpl::MainForm() const {
+    return forms_.empty() ? nullptr : forms_.front().get();
+}
+
+FormImpl* ApplicationImpl::FormOfWindow(WindowHandle window) const {
+    for (const auto& form : forms_)
+        if (form->Window() == window)
+            return form.get();
+    return nullptr;
+}
+
+void ProcessMessages(Application& application) {
+    dynamic_cast<ApplicationImpl&>(application).HandleWaitingMessages();
+}
+
+} // namespace toolkit::win32

@@ -1,0 +1,578 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include "toolkit/win32/Win32Controls.h"
+
+#include "toolkit/win32/ShownText.h"
+#include "toolkit/win32/Win32Application.h"
+#include "toolkit/win32/Win32Form.h"
+#include "toolkit/win32/Win32Text.h"
+
+#include <algorithm>
+#include <commctrl.h>
+#include <stdexcept>
+#include <string>
+#include <windows.h>
+
+namespace toolkit::win32 {
+namespace {
+
+constexpr char ContainerClass[] = "PricoryContainer";
+// Extra bytes of a container window: whether it is drawn as a raised panel.
+constexpr int RaisedOffset = 0;
+constexpr UINT_PTR ContainerSubclass = 1;
+constexpr UINT_PTR MemoSubclass = 2;
+
+bool IsRadio(const FormImpl& form, HWND window) {
+    const Control* control = form.ControlOf(window);
+    return control && control->Kind() == ControlKind::RadioButton;
+}
+
+// The messages a container's children send to their parent, which the form
+// answers; the rest is the container's own.
+bool ForwardedToForm(UINT message) {
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_NEXTDLGCTL:
+    case DM_GETDEFID:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Shared by the containers of our own class and the group boxes: a multi-line
+// box asked to close its dialog (Escape) must not make a container destroy
+// itself, which is what a child window does with WM_CLOSE by default.
+bool ContainerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (ForwardedToForm(message)) {
+        result = SendMessageA(GetAncestor(window, GA_ROOT), message, wParam, lParam);
+        return true;
+    }
+    switch (message) {
+    case WM_CLOSE:
+        result = 0;
+        return true;
+    case WM_SIZE:
+        SendMessageA(GetAncestor(window, GA_ROOT), AlignMessage, reinterpret_cast<WPARAM>(window),
+                     0);
+        return false;
+    default:
+        return false;
+    }
+}
+
+LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (ContainerMessage(window, message, wParam, lParam, result))
+        return result;
+    if (message == WM_PAINT && GetWindowLongPtrA(window, RaisedOffset)) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT client;
+        GetClientRect(window, &client);
+        DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK GroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                              DWORD_PTR) {
+    LRESULT result = 0;
+    if (ContainerMessage(window, message, wParam, lParam, result))
+        return result;
+    switch (message) {
+    case WM_ERASEBKGND: {
+        // The system's group box paints its frame only; its inside is ours.
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(window, GroupBoxProc, id);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// Keys a multi-line box would take for itself: Tab moves on, as in every
+// other control, and Escape is the window's business, not the box's.
+LRESULT CALLBACK MemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                          DWORD_PTR) {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    switch (message) {
+    case WM_KEYDOWN:
+        if (wParam == VK_TAB && !control) {
+            SendMessageA(GetAncestor(window, GA_ROOT), WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0, 0);
+            return 0;
+        }
+        if (wParam == VK_ESCAPE)
+            return 0;
+        break;
+    case WM_CHAR:
+        if ((wParam == '\t' && !control) || wParam == 0x1B)
+            return 0;
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(window, MemoProc, id);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+template <typename Interface> class Win32Control : public Interface, public WindowHolder {
+public:
+    Win32Control(FormImpl& form, const ControlDescription& d, HWND window, Color color)
+        : form_(form), name_(d.name), kind_(d.kind), helpContext_(d.helpContext), window_(window),
+          color_(color) {
+        if (!d.enabled)
+            EnableWindow(window_, FALSE);
+    }
+
+    [[nodiscard]] const std::string& Name() const override { return name_; }
+    [[nodiscard]] ControlKind Kind() const override { return kind_; }
+    // The control's own flag, as its container's state does not change it.
+    [[nodiscard]] bool Enabled() const override { return IsWindowEnabled(window_) != FALSE; }
+    void SetEnabled(bool enabled) override {
+        // A control that goes grey hands the focus on, as it can keep none.
+        if (!enabled && GetFocus() == window_)
+            SendMessageA(form_.Window(), WM_NEXTDLGCTL, 0, 0);
+        EnableWindow(window_, enabled ? TRUE : FALSE);
+    }
+    void SetFocus() override { ::SetFocus(window_); }
+    [[nodiscard]] bool Focused() const override { return GetFocus() == window_; }
+    [[nodiscard]] int HelpContext() const override { return helpContext_; }
+    void SetHelpContext(int context) override { helpContext_ = context; }
+    [[nodiscard]] WindowHandle Window() const override { return window_; }
+    [[nodiscard]] Color TextColor() const override { return color_; }
+    void Notified(int code) override {
+        if (code == BN_SETFOCUS || code == EN_SETFOCUS)
+            form_.FocusEntered(*this);
+    }
+
+protected:
+    FormImpl& form_;
+
+private:
+    std::string name_;
+    ControlKind kind_;
+    int helpContext_;
+    HWND window_;
+    Color color_;
+};
+
+class PlainControl final : public Win32Control<Control> {
+public:
+    using Win32Control::Win32Control;
+};
+
+class CaptionControl final : public Win32Control<TextControl> {
+public:
+    using Win32Control::Win32Control;
+    [[nodiscard]] std::string Text() const override { return TextOf(Window()); }
+    void SetText(std::string_view text) override { SetTextOf(Window(), text); }
+};
+
+class LabelControl final : public Win32Control<TextControl> {
+public:
+    LabelControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
+        : Win32Control(form, d, window, color), wraps_(d.wordWrap),
+          designedWidth_(form.Scale(d.bounds.width)) {
+        Fit();
+    }
+    [[nodiscard]] std::string Text() const override { return TextOf(Window()); }
+    void SetText(std::string_view text) override {
+        SetTextOf(Window(), text);
+        Fit();
+    }
+
+private:
+    // A one-line label grows to show its whole text where the font here is
+    // wider than the designer's; it never gets narrower than designed.
+    void Fit() {
+        if (wraps_)
+            return;
+        const std::string text = Text();
+        HDC dc = GetDC(Window());
+        if (!dc)
+            return;
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(Window(), WM_GETFONT, 0, 0)));
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(Window(), dc);
+        RECT r;
+        GetWindowRect(Window(), &r);
+        SetWindowPos(Window(), nullptr, 0, 0, std::max<int>(designedWidth_, size.cx),
+                     r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    bool wraps_;
+    int designedWidth_;
+};
+
+class CheckControl final : public Win32Control<CheckBox> {
+public:
+    CheckControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
+        : Win32Control(form, d, window, color) {
+        SetChecked(d.checked);
+    }
+    [[nodiscard]] std::string Text() const override { return TextOf(Window()); }
+    void SetText(std::string_view text) override { SetTextOf(Window(), text); }
+    [[nodiscard]] bool Checked() const override {
+        return SendMessageA(Window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    void SetChecked(bool checked) override {
+        SendMessageA(Window(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        Exclude();
+    }
+    void Notified(int code) override {
+        Win32Control::Notified(code);
+        if (code == BN_CLICKED)
+            Exclude();
+    }
+
+private:
+    // The radio buttons of a container exclude each other, wherever they
+    // stand among its controls.
+    void Exclude() {
+        if (Kind() != ControlKind::RadioButton)
+            return;
+        HWND container = GetParent(Window());
+        if (Checked())
+            for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+                if (w != Window() && IsRadio(form_, w))
+                    SendMessageA(w, BM_SETCHECK, BST_UNCHECKED, 0);
+        UpdateRadioStops(form_, container);
+    }
+};
+
+class ButtonControl final : public Win32Control<Button> {
+public:
+    ButtonControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
+        : Win32Control(form, d, window, color), modalResult_(d.modalResult) {}
+    [[nodiscard]] std::string Text() const override { return TextOf(Window()); }
+    void SetText(std::string_view text) override { SetTextOf(Window(), text); }
+    void Notified(int code) override {
+        Win32Control::Notified(code);
+        if (code != BN_CLICKED || !Enabled())
+            return;
+        // The result goes to the window first, then the handler runs, and
+        // the modal run ends once the click is done.
+        if (modalResult_ != 0)
+            form_.SetModalResult(modalResult_);
+        if (OnClick)
+            form_.Guarded(OnClick);
+    }
+
+private:
+    int modalResult_;
+};
+
+class MemoControl final : public Win32Control<Memo> {
+public:
+    MemoControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
+        : Win32Control(form, d, window, color) {
+        SetText(d.text);
+    }
+    [[nodiscard]] std::string Text() const override {
+        return edited_ ? TextOf(Window()) : text_.Text();
+    }
+    void SetText(std::string_view text) override {
+        text_ = ShownText(text);
+        settingText_ = true;
+        SetWindowTextA(Window(), text_.Shown().c_str());
+        settingText_ = false;
+        edited_ = false;
+    }
+    void SelectAll() override { SendMessageA(Window(), EM_SETSEL, 0, -1); }
+    [[nodiscard]] std::string SelectedText() const override {
+        DWORD from = 0;
+        DWORD to = 0;
+        SendMessageA(Window(), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                     reinterpret_cast<LPARAM>(&to));
+        if (!edited_)
+            return text_.Between(from, to);
+        const std::string shown = TextOf(Window());
+        from = std::min<DWORD>(from, shown.size());
+        to = std::min<DWORD>(std::max(from, to), shown.size());
+        return shown.substr(from, to - from);
+    }
+    void CopyToClipboard() override {
+        const std::string selected = SelectedText();
+        if (!selected.empty())
+            PutTextOnClipboard(form_.Window(), selected);
+    }
+    void Notified(int code) override {
+        Win32Control::Notified(code);
+        if (code == EN_CHANGE && !settingText_)
+            edited_ = true;
+    }
+    void Entered() override {
+        if (OnEnter)
+            form_.Guarded(OnEnter);
+    }
+
+private:
+    ShownText text_;
+    bool settingText_ = false;
+    bool edited_ = false;
+};
+
+} // namespace
+
+class PageControlImpl final : public Win32Control<PageControl> {
+public:
+    using Win32Control::Win32Control;
+    [[nodiscard]] TabSheet& ActivePage() const override {
+        // The page shown, whether or not its window is on the screen now.
+        for (TabSheet* page : pages_)
+            if (GetWindowLongA(dynamic_cast<const WindowHolder&>(*page).Window(), GWL_STYLE) &
+                WS_VISIBLE)
+                return *page;
+        throw std::logic_error("page control " + Name() + " has no pages");
+    }
+    void SetActivePage(TabSheet& page) override {
+        if (std::find(pages_.begin(), pages_.end(), &page) == pages_.end())
+            throw std::invalid_argument(page.Name() + " is not a page of " + Name());
+        HWND shown = dynamic_cast<WindowHolder&>(page).Window();
+        HWND focus = GetFocus();
+        ShowWindow(shown, SW_SHOW);
+        for (TabSheet* other : pages_) {
+            HWND w = dynamic_cast<WindowHolder&>(*other).Window();
+            if (w == shown)
+                continue;
+            // The focus on a page that goes moves to the page that comes.
+            if (focus && (focus == w || IsChild(w, focus))) {
+                HWND first = GetNextDlgTabItem(form_.Window(), nullptr, FALSE);
+                for (HWND next = first; next;) {
+                    if (IsChild(shown, next)) {
+                        SendMessageA(form_.Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next),
+                                     TRUE);
+                        break;
+                    }
+                    next = GetNextDlgTabItem(form_.Window(), next, FALSE);
+                    if (next == first)
+                        break;
+                }
+            }
+            ShowWindow(w, SW_HIDE);
+        }
+    }
+    void Add(TabSheet& page) {
+        HWND w = dynamic_cast<WindowHolder&>(page).Window();
+        RECT client;
+        GetClientRect(Window(), &client);
+        MoveWindow(w, 0, 0, client.right, client.bottom, FALSE);
+        ShowWindow(w, pages_.empty() ? SW_SHOW : SW_HIDE);
+        pages_.push_back(&page);
+    }
+    void FillWithPages() {
+        RECT client;
+        GetClientRect(Window(), &client);
+        for (TabSheet* page : pages_)
+            MoveWindow(dynamic_cast<WindowHolder&>(*page).Window(), 0, 0, client.right,
+                       client.bottom, TRUE);
+    }
+
+private:
+    std::vector<TabSheet*> pages_;
+};
+
+void AddPage(Control& pageControl, Control& page) {
+    static_cast<PageControlImpl&>(pageControl).Add(page);
+}
+
+void FillWithPages(Control& pageControl) {
+    static_cast<PageControlImpl&>(pageControl).FillWithPages();
+}
+
+bool TakesFocus(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Edit:
+    case ControlKind::Memo:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::Button:
+        return true;
+    case ControlKind::PageControl:
+    case ControlKind::TabSheet:
+    case ControlKind::GroupBox:
+    case ControlKind::Panel:
+    case ControlKind::Label:
+        break;
+    }
+    return false;
+}
+
+bool HoldsControls(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::PageControl:
+    case ControlKind::TabSheet:
+    case ControlKind::GroupBox:
+    case ControlKind::Panel:
+        return true;
+    case ControlKind::Label:
+    case ControlKind::Edit:
+    case ControlKind::Memo:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::Button:
+        break;
+    }
+    return false;
+}
+
+void RegisterContainerClass() {
+    WNDCLASSEXA c{};
+    c.cbSize = sizeof c;
+    c.lpfnWndProc = ContainerProc;
+    c.cbWndExtra = sizeof(LONG_PTR);
+    c.hInstance = GetModuleHandleA(nullptr);
+    c.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    c.lpszClassName = ContainerClass;
+    RegisterClassExA(&c);
+}
+
+void UnregisterContainerClass() {
+    UnregisterClassA(ContainerClass, GetModuleHandleA(nullptr));
+}
+
+void UpdateRadioStops(const FormImpl& form, WindowHandle container) {
+    HWND first = nullptr;
+    HWND checked = nullptr;
+    for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (!IsRadio(form, w))
+            continue;
+        if (!first)
+            first = w;
+        if (!checked && SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            checked = w;
+    }
+    HWND stop = checked ? checked : first;
+    for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (!IsRadio(form, w))
+            continue;
+        const LONG style = GetWindowLongA(w, GWL_STYLE);
+        SetWindowLongA(w, GWL_STYLE, w == stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    }
+}
+
+std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& d,
+                                      WindowHandle parent, int id, Color inherited) {
+    const char* windowClass = "BUTTON";
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    DWORD exStyle = 0;
+    std::string text = d.text;
+    switch (d.kind) {
+    case ControlKind::PageControl:
+    case ControlKind::TabSheet:
+    case ControlKind::Panel:
+        windowClass = ContainerClass;
+        style |= WS_CLIPCHILDREN;
+        exStyle |= WS_EX_CONTROLPARENT;
+        text.clear();
+        if (d.kind == ControlKind::TabSheet)
+            style &= ~WS_VISIBLE; // AddPage shows the first
+        break;
+    case ControlKind::GroupBox:
+        style |= BS_GROUPBOX | WS_CLIPCHILDREN;
+        exStyle |= WS_EX_CONTROLPARENT;
+        break;
+    case ControlKind::Label:
+        windowClass = "STATIC";
+        // Shown as written: an "&" marks no access key.
+        style |= SS_NOPREFIX | (d.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
+        break;
+    case ControlKind::Edit:
+        windowClass = "EDIT";
+        style |= WS_TABSTOP | ES_AUTOHSCROLL | (d.readOnly ? ES_READONLY : 0);
+        exStyle |= WS_EX_CLIENTEDGE;
+        text.clear(); // set through the control, with no limit
+        break;
+    case ControlKind::Memo:
+        windowClass = "EDIT";
+        style |= WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
+        // Scroll bars both ways mean long lines stay whole; wrapping is asked
+        // for otherwise.
+        if (d.scrollBars || !d.wordWrap)
+            style |= ES_AUTOHSCROLL | (d.scrollBars ? WS_HSCROLL : 0);
+        style |= d.readOnly ? ES_READONLY : ES_WANTRETURN;
+        exStyle |= WS_EX_CLIENTEDGE;
+        text.clear();
+        break;
+    case ControlKind::CheckBox:
+        style |= BS_AUTOCHECKBOX | BS_NOTIFY | WS_TABSTOP;
+        break;
+    case ControlKind::RadioButton:
+        style |= BS_AUTORADIOBUTTON | BS_NOTIFY;
+        break;
+    case ControlKind::Button:
+        style |= BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP;
+        break;
+    }
+    int left = form.Scale(d.bounds.left);
+    int top = form.Scale(d.bounds.top);
+    int width = form.Scale(d.bounds.width);
+    int height = form.Scale(d.bounds.height);
+    if (d.kind == ControlKind::TabSheet) {
+        RECT client;
+        GetClientRect(parent, &client);
+        left = top = 0;
+        width = client.right;
+        height = client.bottom;
+    }
+    HWND window = CreateWindowExA(exStyle, windowClass, text.c_str(), style, left, top, width,
+                                  height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                  GetModuleHandleA(nullptr), nullptr);
+    if (!window)
+        throw std::runtime_error("the window of " + d.name + " could not be made");
+    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font(d.bold)), FALSE);
+    const Color color = d.color == Color::Inherit ? inherited : d.color;
+
+    switch (d.kind) {
+    case ControlKind::PageControl:
+        return std::make_unique<PageControlImpl>(form, d, window, color);
+    case ControlKind::TabSheet:
+        return std::make_unique<PlainControl>(form, d, window, color);
+    case ControlKind::Panel:
+        SetWindowLongPtrA(window, RaisedOffset, 1);
+        return std::make_unique<PlainControl>(form, d, window, color);
+    case ControlKind::GroupBox:
+        SetWindowSubclass(window, GroupBoxProc, ContainerSubclass, 0);
+        return std::make_unique<CaptionControl>(form, d, window, color);
+    case ControlKind::Label:
+        return std::make_unique<LabelControl>(form, d, window, color);
+    case ControlKind::Edit: {
+        // The system's boxes stop at 30,000 characters unless told.
+        SendMessageA(window, EM_SETLIMITTEXT, 0, 0);
+        auto edit = std::make_unique<CaptionControl>(form, d, window, color);
+        edit->SetText(d.text);
+        return edit;
+    }
+    case ControlKind::Memo:
+        SendMessageA(window, EM_SETLIMITTEXT, 0, 0);
+        SetWindowSubclass(window, MemoProc, MemoSubclass, 0);
+        return std::make_unique<MemoControl>(form, d, window, color);
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+        return std::make_unique<CheckControl>(form, d, window, color);
+    case ControlKind::Button:
+        return std::make_unique<ButtonControl>(form, d, window, color);
+    }
+    throw std::logic_error("unknown control kind");
+}
+
+} // namespace toolkit::win32

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "toolkit/Toolkit.h"
+#include "toolkit/win32/Handles.h"
+
+#include <memory>
+#include <vector>
+
+namespace toolkit::win32 {
+
+class FormImpl;
+
+// Every control of this backend is one window of the system, a child of the
+// window of its container.
+class WindowHolder {
+public:
+    virtual ~WindowHolder() = default;
+    [[nodiscard]] virtual WindowHandle Window() const = 0;
+    // A notification the control's window sent its container (BN_CLICKED,
+    // EN_SETFOCUS, ...).
+    virtual void Notified(int code) = 0;
+    // The designed colour of its text; Inherit where it has none of its own
+    // or from a container.
+    [[nodiscard]] virtual Color TextColor() const = 0;
+    // The focus came to it from another control of its window.
+    virtual void Entered() {}
+};
+
+[[nodiscard]] bool TakesFocus(ControlKind kind);
+[[nodiscard]] bool HoldsControls(ControlKind kind);
+
+// Builds the control and its window on parent; color is the colour it
+// inherits from its containers.
+[[nodiscard]] std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& d,
+                                                    WindowHandle parent, int id, Color inherited);
+// Takes a tab sheet built on the page control's window, as its last page.
+void AddPage(Control& pageControl, Control& page);
+// The pages take the page control's whole area again.
+void FillWithPages(Control& pageControl);
+
+// The window class of the containers that are not the system's own (pages,
+// panels), and the subclass that makes a group box a container: both pass
+// their children's notifications on to the form.
+void RegisterContainerClass();
+void UnregisterContainerClass();
+// Makes the radio button of a container that is checked, or else its first
+// one, the one stop of the Tab key among them.
+void UpdateRadioStops(const FormImpl& form, WindowHandle container);
+
+} // namespace toolkit::win32

@@ -1,0 +1,503 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include "toolkit/win32/Win32Form.h"
+
+#include "toolkit/win32/CreationOrder.h"
+#include "toolkit/win32/Win32Access.h"
+#include "toolkit/win32/Win32Application.h"
+#include "toolkit/win32/Win32Controls.h"
+#include "toolkit/win32/Win32Text.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <windows.h>
+
+namespace toolkit::win32 {
+namespace {
+
+constexpr char FormClass[] = "PricoryForm";
+
+DWORD StyleFor(BorderStyle border) {
+    switch (border) {
+    case BorderStyle::Dialog:
+        return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    case BorderStyle::Single:
+        break;
+    }
+    // No WS_THICKFRAME: the frame cannot be dragged to another size.
+    return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
+           WS_CLIPCHILDREN;
+}
+
+DWORD ExStyleFor(BorderStyle border) {
+    return border == BorderStyle::Dialog ? WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT
+                                         : WS_EX_CONTROLPARENT;
+}
+
+COLORREF ColorRefOf(Color color, int systemColor) {
+    switch (color) {
+    case Color::Black:
+        return RGB(0, 0, 0);
+    case Color::Maroon:
+        return RGB(0x80, 0, 0);
+    case Color::Navy:
+        return RGB(0, 0, 0x80);
+    case Color::WindowText:
+        return GetSysColor(COLOR_WINDOWTEXT);
+    case Color::Inherit:
+        break;
+    }
+    return GetSysColor(systemColor);
+}
+
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* form = reinterpret_cast<FormImpl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (form) {
+        // Nothing may be thrown through the system's code.
+        try {
+            bool handled = false;
+            const LRESULT result = form->Handle(message, wParam, lParam, handled);
+            if (handled)
+                return result;
+        } catch (...) {
+        }
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Restores what a modal run disabled, however the run ends.
+class DisabledWindows {
+public:
+    DisabledWindows() = default;
+    DisabledWindows(const DisabledWindows&) = delete;
+    DisabledWindows& operator=(const DisabledWindows&) = delete;
+    ~DisabledWindows() {
+        for (HWND w : windows_)
+            EnableWindow(w, TRUE);
+    }
+    void Disable(HWND window) {
+        if (!IsWindowEnabled(window))
+            return;
+        windows_.push_back(window);
+        EnableWindow(window, FALSE);
+    }
+    void Restore() {
+        for (HWND w : windows_)
+            EnableWindow(w, TRUE);
+        windows_.clear();
+    }
+
+private:
+    std::vector<HWND> windows_;
+};
+
+} // namespace
+
+void RegisterFormClass() {
+    WNDCLASSEXA c{};
+    c.cbSize = sizeof c;
+    c.lpfnWndProc = FormProc;
+    c.hInstance = GetModuleHandleA(nullptr);
+    c.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    c.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    c.lpszClassName = FormClass;
+    RegisterClassExA(&c);
+}
+
+void UnregisterFormClass() {
+    UnregisterClassA(FormClass, GetModuleHandleA(nullptr));
+}
+
+FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& description)
+    : application_(application), name_(description.name), caption_(description.caption),
+      helpContext_(description.helpContext), placement_(description.placement),
+      left_(description.left), top_(description.top) {
+    // A faulty description makes no window at all.
+    std::map<std::string, ControlKind, std::less<>> described;
+    for (const ControlDescription& d : description.controls) {
+        if (d.name.empty())
+            throw std::invalid_argument("a control of " + name_ + " has no name");
+        if (described.count(d.name))
+            throw std::invalid_argument(name_ + " has two controls named " + d.name);
+        bool onPageControl = false;
+        if (!d.container.empty()) {
+            const auto found = described.find(d.container);
+            if (found == described.end())
+                throw std::invalid_argument(d.name + ": its container " + d.container +
+                                            " is not described before it");
+            if (!HoldsControls(found->second))
+                throw std::invalid_argument(d.name + ": " + d.container + " cannot hold controls");
+            onPageControl = found->second == ControlKind::PageControl;
+        }
+        if ((d.kind == ControlKind::TabSheet) != onPageControl)
+            throw std::invalid_argument(d.name + ": a page control holds tab sheets, and "
+                                                 "tab sheets stand on a page control");
+        described.emplace(d.name, d.kind);
+    }
+
+    const auto makeFont = [&](bool bold) {
+        const std::string face = description.fontName;
+        return UniqueFont(CreateFontA(-Scale(description.fontPixels), 0, 0, 0,
+                                      bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str()));
+    };
+    font_ = makeFont(false);
+    boldFont_ = makeFont(true);
+
+    const DWORD style = StyleFor(description.border);
+    const DWORD exStyle = ExStyleFor(description.border);
+    RECT frame{0, 0, Scale(description.clientWidth), Scale(description.clientHeight)};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    HWND window = CreateWindowExA(exStyle, FormClass, caption_.c_str(), style, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    if (!window)
+        throw std::runtime_error("the window of " + name_ + " could not be made");
+    window_.reset(window);
+    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    Build(description);
+}
+
+FormImpl::~FormImpl() {
+    window_.reset();
+}
+
+void FormImpl::Build(const FormDescription& description) {
+    std::map<std::string, Color, std::less<>> colors;
+    int id = 100; // above IDOK and IDCANCEL, which the keyboard handling sends
+    for (const ControlDescription* d : CreationOrder(description.controls)) {
+        HWND parent = window_.get();
+        Control* container = nullptr;
+        Color inherited = Color::Inherit;
+        if (!d->container.empty()) {
+            container = byName_.at(d->container);
+            parent = dynamic_cast<WindowHolder&>(*container).Window();
+            inherited = colors.at(d->container);
+        }
+        auto control = BuildControl(*this, *d, parent, id++, inherited);
+        HWND window = dynamic_cast<WindowHolder&>(*control).Window();
+        colors.emplace(d->name, dynamic_cast<WindowHolder&>(*control).TextColor());
+        if (container && container->Kind() == ControlKind::PageControl)
+            AddPage(*container, *control);
+        else if (d->align == Align::Bottom)
+            aligned_[parent].first.push_back(window);
+        else if (d->align == Align::Client)
+            aligned_[parent].second = window;
+        byName_.emplace(d->name, control.get());
+        byWindow_.emplace(window, control.get());
+        controls_.push_back(std::move(control));
+    }
+    MarkGroups(window_.get());
+    for (const auto& control : controls_)
+        if (HoldsControls(control->Kind()))
+            MarkGroups(dynamic_cast<WindowHolder&>(*control).Window());
+    Align(window_.get());
+    for (const auto& control : controls_)
+        if (HoldsControls(control->Kind()))
+            Align(dynamic_cast<WindowHolder&>(*control).Window());
+}
+
+// The system's radio buttons exclude the others of their group, and the
+// arrow keys move within one: a group starts with a container's first
+// control and wherever radio buttons start or end.
+void FormImpl::MarkGroups(WindowHandle container) {
+    bool first = true;
+    bool previousRadio = false;
+    for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        const Control* control = ControlOf(w);
+        const bool radio = control && control->Kind() == ControlKind::RadioButton;
+        const LONG style = GetWindowLongA(w, GWL_STYLE);
+        const bool starts = first || radio != previousRadio;
+        SetWindowLongA(w, GWL_STYLE, starts ? style | WS_GROUP : style & ~WS_GROUP);
+        first = false;
+        previousRadio = radio;
+    }
+    UpdateRadioStops(*this, container);
+}
+
+Control& FormImpl::Find(std::string_view name) {
+    const auto found = byName_.find(name);
+    if (found == byName_.end())
+        throw std::out_of_range(name_ + " has no control named " + std::string{name});
+    return *found->second;
+}
+
+void FormImpl::SetCaption(std::string_view caption) {
+    caption_ = caption;
+    SetTextOf(window_.get(), caption_);
+}
+
+int FormImpl::Scale(int pixels) const {
+    return MulDiv(pixels, application_.Dpi(), 96);
+}
+
+void FormImpl::Show() {
+    HWND window = window_.get();
+    if (IsIconic(window))
+        ShowWindow(window, SW_RESTORE);
+    if (!IsWindowVisible(window)) {
+        if (!placed_) {
+            Place();
+            placed_ = true;
+        }
+        if (OnShow)
+            Guarded(OnShow);
+        ShowWindow(window, SW_SHOW);
+    }
+    if (GetForegroundWindow() != window)
+        SetForegroundWindow(window);
+}
+
+bool FormImpl::Visible() const {
+    return IsWindowVisible(window_.get()) != FALSE;
+}
+
+void FormImpl::Close() {
+    SendMessageA(window_.get(), WM_CLOSE, 0, 0);
+}
+
+int FormImpl::ShowModal() {
+    if (Visible())
+        throw std::logic_error("Cannot make a visible window modal");
+    HWND window = window_.get();
+    FormImpl* main = application_.MainForm();
+    const bool overMain = main && main != this;
+    // Owned by the main window while it runs, so it stays in front of it.
+    if (overMain)
+        SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(main->Window()));
+    DisabledWindows disabled;
+    for (const auto& form : application_.Forms())
+        if (form.get() != this)
+            disabled.Disable(form->Window());
+    modalResult_ = 0;
+    inModal_ = true;
+    Show();
+    while (modalResult_ == 0 && IsWindowVisible(window) && !application_.Terminating())
+        if (!application_.HandleNextMessage())
+            break;
+    inModal_ = false;
+    // Ended otherwise (the window hidden, the application ending): cancelled.
+    if (modalResult_ == 0)
+        modalResult_ = ModalResultCancel;
+    // The owner first takes input again, so that the system hands it the
+    // keyboard when this one goes.
+    disabled.Restore();
+    ShowWindow(window, SW_HIDE);
+    if (overMain) {
+        SetWindowLongPtrA(window, GWLP_HWNDPARENT, 0);
+        if (main->Visible())
+            SetActiveWindow(main->Window());
+    }
+    return modalResult_;
+}
+
+void FormImpl::SetModalResult(int result) {
+    modalResult_ = result;
+    if (result != 0 && inModal_)
+        PostMessageA(window_.get(), WM_NULL, 0, 0);
+}
+
+void FormImpl::Guarded(const std::function<void()>& handler) {
+    application_.Guarded(handler);
+}
+
+int FormImpl::HelpContextAt(WindowHandle window) const {
+    for (HWND w = window; w && w != window_.get(); w = GetParent(w)) {
+        const Control* control = ControlOf(w);
+        if (control && control->HelpContext() != 0)
+            return control->HelpContext();
+    }
+    return helpContext_;
+}
+
+WindowHolder* FormImpl::HolderOf(WindowHandle window) const {
+    Control* control = ControlOf(window);
+    return control ? dynamic_cast<WindowHolder*>(control) : nullptr;
+}
+
+Control* FormImpl::ControlOf(WindowHandle window) const {
+    const auto found = byWindow_.find(window);
+    return found == byWindow_.end() ? nullptr : found->second;
+}
+
+void FormImpl::FocusEntered(Control& control) {
+    if (lastFocused_ == &control)
+        return;
+    lastFocused_ = &control;
+    if (WindowHolder* holder = dynamic_cast<WindowHolder*>(&control))
+        holder->Entered();
+}
+
+void FormImpl::Align(WindowHandle container) {
+    if (Control* control = ControlOf(container);
+        control && control->Kind() == ControlKind::PageControl)
+        FillWithPages(*control);
+    const auto found = aligned_.find(container);
+    if (found == aligned_.end())
+        return;
+    RECT free;
+    GetClientRect(container, &free);
+    for (HWND w : found->second.first) {
+        RECT r;
+        GetWindowRect(w, &r);
+        const int height = r.bottom - r.top;
+        MoveWindow(w, free.left, free.bottom - height, free.right - free.left, height, TRUE);
+        free.bottom -= height;
+    }
+    if (HWND client = found->second.second)
+        MoveWindow(client, free.left, free.top, free.right - free.left,
+                   std::max<LONG>(0, free.bottom - free.top), TRUE);
+}
+
+void FormImpl::Place() {
+    HWND window = window_.get();
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    int x = 0;
+    int y = 0;
+    switch (placement_) {
+    case Placement::Designed:
+        // The outer corner of the frame, as the designer placed it.
+        x = Scale(left_);
+        y = Scale(top_);
+        break;
+    case Placement::ScreenCenter:
+        // A window larger than the screen starts at its corner, not off it.
+        x = std::max<int>(area.left, area.left + (area.right - area.left - width) / 2);
+        y = std::max<int>(area.top, area.top + (area.bottom - area.top - height) / 2);
+        break;
+    }
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormImpl::CloseRequested() {
+    if (inModal_) {
+        // The modal run hides the window once it has given the input back.
+        if (modalResult_ == 0)
+            SetModalResult(ModalResultCancel);
+        return;
+    }
+    ShowWindow(window_.get(), SW_HIDE);
+    if (application_.MainForm() == this)
+        application_.Terminate();
+}
+
+void FormImpl::NextControl(std::uintptr_t wParam, std::intptr_t lParam) {
+    HWND window = window_.get();
+    HWND target = nullptr;
+    if (LOWORD(lParam)) {
+        target = reinterpret_cast<HWND>(wParam);
+    } else {
+        HWND focus = GetFocus();
+        if (focus && !IsChild(window, focus))
+            focus = nullptr;
+        target = GetNextDlgTabItem(window, focus, wParam != 0);
+    }
+    if (!target)
+        return;
+    SetFocus(target);
+    // As the system's dialogs do: a text box entered by the keyboard has its
+    // text selected.
+    if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessageA(target, EM_SETSEL, 0, -1);
+}
+
+void FormImpl::FocusFirst() {
+    if (HWND first = GetNextDlgTabItem(window_.get(), nullptr, FALSE))
+        NextControl(reinterpret_cast<std::uintptr_t>(first), TRUE);
+}
+
+std::intptr_t FormImpl::Handle(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                               bool& handled) {
+    handled = true;
+    switch (message) {
+    case WM_COMMAND:
+        // Without a control it is the keyboard handling's Enter or Escape:
+        // no button is the default or the cancel button.
+        if (WindowHolder* holder = HolderOf(reinterpret_cast<HWND>(lParam)))
+            holder->Notified(HIWORD(wParam));
+        return 0;
+    case DM_GETDEFID:
+        return 0;
+    case WM_NEXTDLGCTL:
+        NextControl(wParam, lParam);
+        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN: {
+        HWND child = reinterpret_cast<HWND>(lParam);
+        const Control* control = ControlOf(child);
+        if (!control)
+            break;
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        const bool box =
+            control->Kind() == ControlKind::Edit || control->Kind() == ControlKind::Memo;
+        const Color color = HolderOf(child)->TextColor();
+        if (color != Color::Inherit && IsWindowEnabled(child))
+            SetTextColor(dc, ColorRefOf(color, COLOR_WINDOWTEXT));
+        if (box) {
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        // Labels stand on their container, a group box's frame included.
+        SetBkMode(dc, TRANSPARENT);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_HELP: {
+        const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+        HWND from = info && info->iContextType == HELPINFO_WINDOW
+                        ? static_cast<HWND>(info->hItemHandle)
+                        : GetFocus();
+        const int context = HelpContextAt(from);
+        if (context != 0)
+            Guarded([this, context] { application_.HelpCommand(HelpContextCommand, context); });
+        return TRUE;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
+            // The focus goes back to the control that had it last.
+            HWND last =
+                lastFocused_ ? dynamic_cast<WindowHolder&>(*lastFocused_).Window() : nullptr;
+            if (last && IsWindowVisible(last) && IsWindowEnabled(last))
+                SetFocus(last);
+            else
+                FocusFirst();
+        }
+        return 0;
+    case WM_SIZE:
+        Align(window_.get());
+        break;
+    case AlignMessage:
+        Align(reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_CLOSE:
+        CloseRequested();
+        return 0;
+    default:
+        break;
+    }
+    handled = false;
+    return 0;
+}
+
+WindowHandle WindowOf(Form& form) {
+    return dynamic_cast<FormImpl&>(form).Window();
+}
+
+WindowHandle WindowOf(Control& control) {
+    return dynamic_cast<WindowHolder&>(control).Window();
+}
+
+} // namespace toolkit::win32

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "toolkit/Toolkit.h"
+#include "toolkit/win32/Handles.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace toolkit::win32 {
+
+class ApplicationImpl;
+class WindowHolder;
+
+// The window class of the forms' own windows, registered while an
+// application object lives.
+void RegisterFormClass();
+void UnregisterFormClass();
+
+class FormImpl final : public Form {
+public:
+    FormImpl(ApplicationImpl& application, const FormDescription& description);
+    ~FormImpl() override;
+    FormImpl(const FormImpl&) = delete;
+    FormImpl& operator=(const FormImpl&) = delete;
+
+    [[nodiscard]] const std::string& Name() const override { return name_; }
+    [[nodiscard]] Control& Find(std::string_view name) override;
+    [[nodiscard]] std::string Caption() const override { return caption_; }
+    void SetCaption(std::string_view caption) override;
+    [[nodiscard]] int HelpContext() const override { return helpContext_; }
+    void SetHelpContext(int context) override { helpContext_ = context; }
+    void Show() override;
+    [[nodiscard]] bool Visible() const override;
+    void Close() override;
+    int ShowModal() override;
+    void SetModalResult(int result) override;
+
+    [[nodiscard]] WindowHandle Window() const { return window_.get(); }
+    [[nodiscard]] ApplicationImpl& Application() const { return application_; }
+    void Guarded(const std::function<void()>& handler);
+    // The help context F1 asks for with window focused: that of the nearest
+    // control, from window outward, or of the form, that has one.
+    [[nodiscard]] int HelpContextAt(WindowHandle window) const;
+    [[nodiscard]] WindowHolder* HolderOf(WindowHandle window) const;
+    [[nodiscard]] Control* ControlOf(WindowHandle window) const;
+    // A control of this form received the focus.
+    void FocusEntered(Control& control);
+    // The container's aligned controls fill it again.
+    void Align(WindowHandle container);
+    [[nodiscard]] FontHandle Font(bool bold) const { return bold ? boldFont_.get() : font_.get(); }
+    // Designed pixels, at 96 dots per inch, in the screen's.
+    [[nodiscard]] int Scale(int pixels) const;
+
+    // The window procedure's work; forwarded here from the containers too.
+    // Sets handled when the message is answered with the result.
+    std::intptr_t Handle(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                         bool& handled);
+
+private:
+    void Build(const FormDescription& description);
+    void MarkGroups(WindowHandle container);
+    void Place();
+    void CloseRequested();
+    void NextControl(std::uintptr_t wParam, std::intptr_t lParam);
+    void FocusFirst();
+
+    ApplicationImpl& application_;
+    std::string name_;
+    std::string caption_;
+    int helpContext_;
+    Placement placement_;
+    int left_;
+    int top_;
+    bool placed_ = false;
+    int modalResult_ = 0;
+    bool inModal_ = false;
+    Control* lastFocused_ = nullptr; // the control that had the focus last
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::map<std::string, Control*, std::less<>> byName_;
+    std::map<WindowHandle, Control*> byWindow_;
+    // For each container, its controls aligned to the bottom and the one
+    // that fills the rest.
+    std::map<WindowHandle, std::pair<std::vector<WindowHandle>, WindowHandle>> aligned_;
+    UniqueFont font_;
+    UniqueFont boldFont_;
+    // Declared last: the window and its children go first.
+    UniqueWindow window_;
+};
+
+} // namespace toolkit::win32

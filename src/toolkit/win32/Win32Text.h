@@ -1,0 +1,22 @@
+#pragma once
+
+#include "toolkit/win32/Handles.h"
+
+#include <string>
+#include <string_view>
+
+// Texts of windows in the system's ANSI code page, through the "A"
+// functions: the bytes given are the bytes shown and read back.
+namespace toolkit::win32 {
+
+[[nodiscard]] std::string TextOf(WindowHandle window);
+// The text up to its first NUL, which is where the system's windows end it.
+void SetTextOf(WindowHandle window, std::string_view text);
+// Plain text for other programs; false when the clipboard could not be had.
+bool PutTextOnClipboard(WindowHandle owner, std::string_view text);
+
+// Sent by a container to its form when its size changed, with its window:
+// the controls aligned in it take their places again.
+inline constexpr unsigned AlignMessage = 0x8000 + 1; // WM_APP + 1
+
+} // namespace toolkit::win32

@@ -1,0 +1,396 @@
+#include "Win32Fixture.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <tuple>
+#include <typeinfo>
+
+namespace win32test {
+namespace {
+
+// The system's class and style of each kind of control.
+struct KindLook {
+    const char* windowClass;
+    LONG style;  // bits that must be set
+    LONG absent; // bits that must not be
+};
+
+KindLook LookOf(const ControlDescription& d) {
+    switch (d.kind) {
+    case ControlKind::PageControl:
+    case ControlKind::TabSheet:
+    case ControlKind::Panel:
+        return {"PricoryContainer", 0, WS_TABSTOP};
+    case ControlKind::GroupBox:
+        return {"Button", BS_GROUPBOX, WS_TABSTOP};
+    case ControlKind::Label:
+        return {"Static", SS_NOPREFIX | (d.wordWrap ? 0 : SS_LEFTNOWORDWRAP), WS_TABSTOP};
+    case ControlKind::Edit:
+        return {"Edit", WS_TABSTOP | ES_AUTOHSCROLL, ES_MULTILINE};
+    case ControlKind::Memo:
+        return {"Edit", WS_TABSTOP | ES_MULTILINE, 0};
+    case ControlKind::CheckBox:
+        return {"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case ControlKind::RadioButton:
+        return {"Button", BS_AUTORADIOBUTTON, 0};
+    case ControlKind::Button:
+        return {"Button", WS_TABSTOP, BS_DEFPUSHBUTTON};
+    }
+    return {"", 0, 0};
+}
+
+TEST_F(Win32ToolkitTest, EveryControlIsBuiltAsDescribed) {
+    ShowActive(mainWindow);
+    for (const ControlDescription& d : MainDescription().controls) {
+        SCOPED_TRACE(d.name);
+        toolkit::Control& control = mainWindow.Find(d.name);
+        EXPECT_EQ(control.Name(), d.name);
+        EXPECT_EQ(control.Kind(), d.kind);
+        EXPECT_EQ(control.Enabled(), d.enabled);
+        EXPECT_EQ(control.HelpContext(), d.helpContext);
+        HWND w = Of(control);
+        ASSERT_TRUE(IsWindow(w));
+        EXPECT_EQ(IsWindowEnabled(w) != FALSE, d.enabled);
+
+        const KindLook look = LookOf(d);
+        EXPECT_EQ(ClassOf(w), look.windowClass);
+        const LONG style = StyleOf(w);
+        if (d.kind == ControlKind::GroupBox || d.kind == ControlKind::CheckBox ||
+            d.kind == ControlKind::RadioButton)
+            EXPECT_EQ(style & BS_TYPEMASK, look.style & BS_TYPEMASK);
+        else
+            EXPECT_EQ(style & look.style, look.style);
+        if (d.kind != ControlKind::RadioButton) {
+            EXPECT_EQ(style & look.absent, 0);
+        }
+
+        HWND parent = GetParent(w);
+        EXPECT_EQ(parent, d.container.empty() ? Of(mainWindow) : W(d.container));
+        const RECT r = PlaceOf(w);
+        if (d.kind == ControlKind::TabSheet) {
+            RECT area;
+            GetClientRect(parent, &area);
+            EXPECT_EQ(r.right - r.left, area.right) << "a page fills its page control";
+            EXPECT_EQ(r.bottom - r.top, area.bottom);
+        } else {
+            EXPECT_EQ(r.left, Scaled(d.bounds.left));
+            EXPECT_EQ(r.top, Scaled(d.bounds.top));
+            EXPECT_EQ(r.bottom - r.top, Scaled(d.bounds.height));
+            if (d.kind == ControlKind::Label && !d.wordWrap)
+                EXPECT_GE(r.right - r.left, Scaled(d.bounds.width)) << "grows to its text only";
+            else
+                EXPECT_EQ(r.right - r.left, Scaled(d.bounds.width));
+        }
+        if (auto* text = dynamic_cast<toolkit::TextControl*>(&control)) {
+            EXPECT_EQ(text->Text(), d.text);
+            EXPECT_EQ(TextOf(w), d.text);
+        }
+        if (d.kind == ControlKind::CheckBox || d.kind == ControlKind::RadioButton) {
+            EXPECT_EQ(SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED, d.checked);
+        }
+        if (d.kind == ControlKind::Edit || d.kind == ControlKind::Memo) {
+            EXPECT_EQ((style & ES_READONLY) != 0, d.readOnly);
+            EXPECT_GT(static_cast<DWORD>(SendMessageA(w, EM_GETLIMITTEXT, 0, 0)), 1u << 30)
+                << "no length limit";
+        }
+        if (d.kind == ControlKind::PageControl || d.kind == ControlKind::TabSheet ||
+            d.kind == ControlKind::GroupBox || d.kind == ControlKind::Panel) {
+            EXPECT_TRUE(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
+                << "Tab walks into it";
+        }
+    }
+    // The code box: both scroll bars, long lines stay whole.
+    const LONG memo = StyleOf(W("Memo"));
+    EXPECT_TRUE(memo & WS_HSCROLL);
+    EXPECT_TRUE(memo & WS_VSCROLL);
+    EXPECT_TRUE(memo & ES_AUTOHSCROLL) << "no word wrap";
+    EXPECT_FALSE(StyleOf(W("LabelWrap")) & SS_LEFTNOWORDWRAP) << "the wrapping label wraps";
+    // Only the first page shows.
+    EXPECT_TRUE(IsWindowVisible(W("PageOne")));
+    EXPECT_FALSE(StyleOf(W("PageTwo")) & WS_VISIBLE);
+}
+
+TEST_F(Win32ToolkitTest, ControlsAreFoundByNameAndKind) {
+    EXPECT_EQ(mainWindow.Name(), "TestMain");
+    EXPECT_EQ(mainWindow.Get<toolkit::Button>("ButtonAmp").Text(), "Fish && &Chips");
+    EXPECT_EQ(mainWindow.Get<toolkit::PageControl>("Pages").ActivePage().Name(), "PageOne");
+    EXPECT_TRUE(mainWindow.Get<toolkit::RadioButton>("RadioB").Checked());
+    EXPECT_FALSE(mainWindow.Get<toolkit::RadioButton>("RadioA").Checked());
+    EXPECT_THROW((void)mainWindow.Find("NoSuchControl"), std::out_of_range);
+    EXPECT_THROW((void)dialog.Find("ButtonAct"), std::out_of_range) << "another window's control";
+    EXPECT_THROW((void)mainWindow.Get<toolkit::Button>("EditTop"), std::bad_cast);
+    EXPECT_THROW((void)mainWindow.Get<toolkit::Memo>("EditTop"), std::bad_cast);
+    EXPECT_THROW((void)mainWindow.Get<toolkit::PageControl>("PageOne"), std::bad_cast);
+}
+
+TEST_F(Win32ToolkitTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
+    ShowActive(mainWindow);
+    HWND w = Of(mainWindow);
+    EXPECT_EQ(TextOf(w), "Test Main");
+    const LONG style = StyleOf(w);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_TRUE(style & WS_MAXIMIZEBOX);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_THICKFRAME) << "not resized by dragging";
+    EXPECT_FALSE(style & WS_CHILD);
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, Scaled(420));
+    EXPECT_EQ(client.bottom, Scaled(300));
+    RECT frame;
+    GetWindowRect(w, &frame);
+    RECT area;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_LE(std::abs((frame.left + frame.right) - (area.left + area.right)), 1)
+        << "centred on the screen";
+    EXPECT_LE(std::abs((frame.top + frame.bottom) - (area.top + area.bottom)), 1);
+    EXPECT_EQ(mainWindow.HelpContext(), 500);
+
+    ShowActive(dialog);
+    HWND d = Of(dialog);
+    EXPECT_EQ(TextOf(d), "Test Dialog");
+    const LONG dialogStyle = StyleOf(d);
+    EXPECT_TRUE(dialogStyle & WS_SYSMENU) << "the close box";
+    EXPECT_FALSE(dialogStyle & WS_MINIMIZEBOX);
+    EXPECT_FALSE(dialogStyle & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(dialogStyle & WS_THICKFRAME);
+    EXPECT_TRUE(GetWindowLongA(d, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+    GetClientRect(d, &client);
+    EXPECT_EQ(client.right, Scaled(320));
+    EXPECT_EQ(client.bottom, Scaled(130));
+    GetWindowRect(d, &frame);
+    EXPECT_EQ(frame.left, Scaled(123)) << "the frame at its designed place";
+    EXPECT_EQ(frame.top, Scaled(145));
+
+    // A place is given when first shown only: where the user moved the
+    // window, it reopens.
+    SetWindowPos(w, nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    mainWindow.Close();
+    EXPECT_FALSE(mainWindow.Visible());
+    mainWindow.Show();
+    GetWindowRect(w, &frame);
+    EXPECT_EQ(frame.left, 10);
+    EXPECT_EQ(frame.top, 20);
+}
+
+TEST_F(Win32ToolkitTest, CaptionsAndTextsAreTheBytesGiven) {
+    // In the system's code page: the bytes typed are the bytes read.
+    const std::string bytes = "Report [*] \xE9\xFC & \"quoted\" <b>";
+    mainWindow.SetCaption(bytes);
+    EXPECT_EQ(mainWindow.Caption(), bytes);
+    EXPECT_EQ(TextOf(Of(mainWindow)), bytes);
+    auto& edit = mainWindow.Get<toolkit::Edit>("EditTop");
+    edit.SetText(bytes);
+    EXPECT_EQ(edit.Text(), bytes);
+    EXPECT_EQ(TextOf(W("EditTop")), bytes);
+    // Typed into the box, as the system's input does it.
+    SendMessageA(W("EditTop"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("typed \xE9"));
+    EXPECT_EQ(edit.Text(), "typed \xE9");
+    const std::string long_(40000, 'x');
+    edit.SetText(long_);
+    EXPECT_EQ(edit.Text(), long_) << "no length limit";
+}
+
+TEST_F(Win32ToolkitTest, FontsAreTheDesignersAtTheScreensDensity) {
+    const auto fontOf = [](HWND w) {
+        LOGFONTA font{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0)), sizeof font, &font);
+        return font;
+    };
+    for (const char* name : {"EditName", "LabelCode", "ButtonAct", "Memo", "Group"}) {
+        const LOGFONTA font = fontOf(W(name));
+        EXPECT_STREQ(font.lfFaceName, "MS Sans Serif") << name;
+        EXPECT_EQ(font.lfHeight, -Scaled(11)) << name << ": 8 point, 11 pixels at 96 dpi";
+        EXPECT_LT(font.lfWeight, FW_BOLD) << name;
+    }
+    EXPECT_EQ(fontOf(W("LabelBold")).lfWeight, FW_BOLD);
+    EXPECT_STREQ(fontOf(W("LabelBold")).lfFaceName, "MS Sans Serif");
+}
+
+TEST_F(Win32ToolkitTest, ColoursComeWithTheControlsBackgroundMessages) {
+    ShowActive(mainWindow);
+    // What the control is told to draw with, as it asks its container.
+    const auto colorsOf = [](HWND w, UINT message) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        SetTextColor(dc, RGB(1, 2, 3));
+        const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
+            GetParent(w), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(w)));
+        const COLORREF text = GetTextColor(dc);
+        const int mode = GetBkMode(dc);
+        DeleteDC(dc);
+        return std::make_tuple(text, mode, brush);
+    };
+    const struct {
+        const char* name;
+        UINT message;
+        COLORREF text;
+    } cases[] = {
+        {"LabelName", WM_CTLCOLORSTATIC, RGB(0x80, 0, 0)},
+        {"LabelBold", WM_CTLCOLORSTATIC, RGB(0, 0, 0x80)},
+        // A colour given to a container is its controls' colour too.
+        {"LabelCode", WM_CTLCOLORSTATIC, RGB(0, 0, 0)},
+        {"CodeBox", WM_CTLCOLORSTATIC, RGB(0, 0, 0)},
+        {"Memo", WM_CTLCOLORSTATIC, RGB(0, 0, 0)},
+        // The others keep what the system gives them.
+        {"LabelWrap", WM_CTLCOLORSTATIC, RGB(1, 2, 3)},
+        {"CheckOne", WM_CTLCOLORSTATIC, RGB(1, 2, 3)},
+        {"EditTop", WM_CTLCOLOREDIT, RGB(1, 2, 3)},
+    };
+    for (const auto& c : cases) {
+        const auto [text, mode, brush] = colorsOf(W(c.name), c.message);
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_NE(brush, nullptr) << c.name;
+    }
+    // Labels are transparent over their container, a group box included.
+    const auto [text, mode, brush] = colorsOf(W("LabelName"), WM_CTLCOLORSTATIC);
+    EXPECT_EQ(mode, TRANSPARENT);
+    EXPECT_EQ(brush, GetSysColorBrush(COLOR_BTNFACE));
+    // The read-only code box keeps a text box's background.
+    EXPECT_EQ(std::get<2>(colorsOf(W("Memo"), WM_CTLCOLORSTATIC)), GetSysColorBrush(COLOR_WINDOW));
+}
+
+TEST_F(Win32ToolkitTest, EachLabelIsMadeRightBeforeTheBoxItNames) {
+    // Screen readers name a text box after the label made right before it.
+    EXPECT_EQ(GetWindow(W("EditName"), GW_HWNDPREV), W("LabelName"));
+    EXPECT_EQ(GetWindow(W("EditPath"), GW_HWNDPREV), nullptr) << "no label above it";
+}
+
+TEST_F(Win32ToolkitTest, StateChangesReachTheWindows) {
+    auto& check = mainWindow.Get<toolkit::CheckBox>("CheckOne");
+    check.SetChecked(true);
+    EXPECT_EQ(SendMessageA(W("CheckOne"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_TRUE(check.Checked());
+    SendMessageA(W("CheckOne"), BM_CLICK, 0, 0);
+    EXPECT_FALSE(check.Checked()) << "a click ticks it off";
+
+    auto& radioA = mainWindow.Get<toolkit::RadioButton>("RadioA");
+    auto& radioB = mainWindow.Get<toolkit::RadioButton>("RadioB");
+    radioA.SetChecked(true);
+    EXPECT_TRUE(radioA.Checked());
+    EXPECT_FALSE(radioB.Checked()) << "radio buttons of a container exclude each other";
+    SendMessageA(W("RadioB"), BM_CLICK, 0, 0);
+    EXPECT_TRUE(radioB.Checked());
+    EXPECT_FALSE(radioA.Checked()) << "by a click too";
+    radioB.SetChecked(false);
+    EXPECT_FALSE(radioB.Checked()) << "the program may clear the selected one";
+    EXPECT_FALSE(radioA.Checked());
+
+    auto& button = mainWindow.Get<toolkit::Button>("ButtonAct");
+    button.SetEnabled(false);
+    EXPECT_FALSE(button.Enabled());
+    EXPECT_FALSE(IsWindowEnabled(W("ButtonAct")));
+    button.SetEnabled(true);
+    EXPECT_TRUE(button.Enabled());
+    // A control's own flag, whatever its container's state.
+    mainWindow.Find("Strip").SetEnabled(false);
+    EXPECT_TRUE(button.Enabled());
+    EXPECT_FALSE(IsWindowEnabled(W("Strip")));
+    mainWindow.Find("Strip").SetEnabled(true);
+
+    button.SetText("Re&do");
+    EXPECT_EQ(TextOf(W("ButtonAct")), "Re&do");
+    mainWindow.Get<toolkit::GroupBox>("Group").SetText("Other");
+    EXPECT_EQ(TextOf(W("Group")), "Other");
+    auto& label = mainWindow.Get<toolkit::Label>("LabelName");
+    label.SetText("a && b");
+    EXPECT_EQ(label.Text(), "a && b");
+    EXPECT_EQ(TextOf(W("LabelName")), "a && b");
+
+    auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
+    pages.SetActivePage(mainWindow.Find("PageTwo"));
+    EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
+    EXPECT_TRUE(StyleOf(W("PageTwo")) & WS_VISIBLE);
+    EXPECT_FALSE(StyleOf(W("PageOne")) & WS_VISIBLE) << "one page at a time";
+    EXPECT_THROW(pages.SetActivePage(mainWindow.Find("Group")), std::invalid_argument);
+    EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
+    pages.SetActivePage(mainWindow.Find("PageOne"));
+    EXPECT_TRUE(StyleOf(W("PageOne")) & WS_VISIBLE);
+    EXPECT_FALSE(StyleOf(W("PageTwo")) & WS_VISIBLE);
+
+    mainWindow.SetHelpContext(42);
+    EXPECT_EQ(mainWindow.HelpContext(), 42);
+    mainWindow.Find("EditTop").SetHelpContext(43);
+    EXPECT_EQ(mainWindow.Find("EditTop").HelpContext(), 43);
+}
+
+TEST_F(Win32ToolkitTest, FocusIsSetAndTold) {
+    ShowActive(mainWindow);
+    auto& edit = mainWindow.Find("EditName");
+    edit.SetFocus();
+    EXPECT_TRUE(edit.Focused());
+    EXPECT_EQ(FocusName(), "EditName");
+    mainWindow.Find("ButtonAct").SetFocus();
+    EXPECT_FALSE(edit.Focused());
+    EXPECT_TRUE(mainWindow.Find("ButtonAct").Focused());
+    // A control that goes grey hands the focus on.
+    mainWindow.Find("ButtonAct").SetEnabled(false);
+    EXPECT_EQ(FocusName(), "ButtonNext");
+}
+
+TEST_F(Win32ToolkitTest, TheFirstControlInTabOrderHasTheFocusAtFirst) {
+    ShowActive(dialog);
+    EXPECT_EQ(FocusName(), "EditPath");
+}
+
+TEST_F(Win32ToolkitTest, TheClientAreaFollowsTheWindowsSize) {
+    ShowActive(mainWindow);
+    ShowWindow(Of(mainWindow), SW_MAXIMIZE);
+    Process(*app);
+    RECT client;
+    GetClientRect(Of(mainWindow), &client);
+    ASSERT_GT(client.right, Scaled(420)) << "maximised";
+    const auto is = [](HWND w, LONG left, LONG top, LONG width, LONG height) {
+        const RECT r = PlaceOf(w);
+        return r.left == left && r.top == top && r.right - r.left == width &&
+               r.bottom - r.top == height;
+    };
+    const LONG strip = Scaled(40);
+    EXPECT_TRUE(is(W("Pages"), 0, 0, client.right, client.bottom - strip)) << "the page area grows";
+    EXPECT_TRUE(is(W("Strip"), 0, client.bottom - strip, client.right, strip))
+        << "the strip stays at the bottom over the full width";
+    EXPECT_TRUE(is(W("PageOne"), 0, 0, client.right, client.bottom - strip));
+    EXPECT_TRUE(is(W("Group"), Scaled(10), Scaled(30), Scaled(400), Scaled(220)))
+        << "everything else keeps its place from the top left";
+    EXPECT_TRUE(is(W("ButtonNext"), Scaled(330), Scaled(8), Scaled(75), Scaled(25)));
+    ShowWindow(Of(mainWindow), SW_RESTORE);
+    Process(*app);
+    EXPECT_TRUE(is(W("Strip"), 0, Scaled(260), Scaled(420), strip));
+}
+
+TEST(Win32DescriptionTest, FaultyDescriptionsAreRefused) {
+    auto app = MakeApplication();
+    const auto withControls = [](std::vector<ControlDescription> controls) {
+        FormDescription form;
+        form.name = "Faulty";
+        form.clientWidth = 100;
+        form.clientHeight = 100;
+        form.controls = std::move(controls);
+        return form;
+    };
+    const struct {
+        const char* fault;
+        std::vector<ControlDescription> controls;
+    } cases[] = {
+        {"two controls of one name",
+         {Make(ControlKind::Label, "Same", "", {}), Make(ControlKind::Edit, "Same", "", {}, 0)}},
+        {"a control without a name", {Make(ControlKind::Label, "", "", {})}},
+        {"a container not described before", {Make(ControlKind::Label, "L", "Later", {})}},
+        {"a container that holds nothing",
+         {Make(ControlKind::Edit, "E", "", {}, 0), Make(ControlKind::Label, "L", "E", {})}},
+        {"a tab sheet off a page control",
+         {Make(ControlKind::Panel, "P", "", {}), Make(ControlKind::TabSheet, "T", "P", {})}},
+        {"a button on a page control",
+         {Make(ControlKind::PageControl, "PC", "", {}, 0),
+          Make(ControlKind::Button, "B", "PC", {}, 0)}},
+    };
+    for (const auto& c : cases)
+        EXPECT_THROW((void)app->CreateForm(withControls(c.controls)), std::invalid_argument)
+            << c.fault;
+    // A page control without pages has no active page to give.
+    auto& form = app->CreateForm(withControls({Make(ControlKind::PageControl, "PC", "", {}, 0)}));
+    EXPECT_THROW((void)form.Get<toolkit::PageControl>("PC").ActivePage(), std::logic_error);
+    EXPECT_THROW((void)MakeApplication(), std::logic_error) << "one application at a time";
+}
+
+} // namespace
+} // namespace win32test

@@ -1,0 +1,52 @@
+#pragma once
+
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include "toolkit/Toolkit.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+// Drives the Win32 backend's windows from inside the test's own process, as
+// a user would: keys through the system's input, boxes found by their class
+// and caption, everything else through the windows' messages.
+namespace win32test {
+
+// Runs every action that is due, as the message loop would, until none is
+// left.
+void Process(toolkit::Application& app);
+// Keeps the messages going until pred holds, up to timeoutMs.
+[[nodiscard]] bool WaitFor(toolkit::Application& app, const std::function<bool()>& pred,
+                           int timeoutMs = 5000);
+// Runs action from inside the next message loop that runs (a modal run, a
+// message box, the file chooser), after delayMs.
+void Later(std::function<void()> action, unsigned delayMs = 20);
+// Runs action once a dialog box of that caption is open, from inside its own
+// loop; gives up (with a failure) after timeoutMs.
+void WhenBox(const std::string& caption, std::function<void(HWND)> action, int timeoutMs = 5000);
+
+// A key pressed and let go, with the modifiers held (VK_MENU, VK_SHIFT,
+// VK_CONTROL), through the system's input; the messages are then handled.
+void Key(toolkit::Application& app, WORD key, std::vector<WORD> modifiers = {});
+
+[[nodiscard]] std::string TextOf(HWND window);
+[[nodiscard]] std::string ClassOf(HWND window);
+[[nodiscard]] LONG StyleOf(HWND window);
+// Where a child window stands in its parent's client area, and its size.
+[[nodiscard]] RECT PlaceOf(HWND window);
+// The texts of a dialog box's static controls.
+[[nodiscard]] std::vector<std::string> StaticTexts(HWND box);
+// The icon a message box shows; none when it shows none.
+[[nodiscard]] HICON IconOf(HWND box);
+// The number of push buttons a box shows.
+[[nodiscard]] int ButtonsOf(HWND box);
+// What the clipboard holds as plain text.
+[[nodiscard]] std::string ClipboardText();
+void SetClipboardText(const std::string& text);
+
+// Designed pixels at 96 dots per inch, on this screen.
+[[nodiscard]] int Scaled(int pixels);
+
+} // namespace win32test
