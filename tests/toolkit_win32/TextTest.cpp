@@ -96,6 +96,17 @@ TEST(CreationOrderTest, TabOrderDepthFirstWithEachLabelBeforeItsBox) {
     EXPECT_EQ(toolkit::win32::DescribedBy(controls[7], controls), "");
     EXPECT_EQ(toolkit::win32::DescribedBy(controls[6], controls), "") << "too far above";
     EXPECT_EQ(toolkit::win32::DescribedBy(controls[4], controls), "") << "not a label";
+
+    // One label over two boxes names the first only, and is made once.
+    const std::vector<toolkit::ControlDescription> shared{
+        make(ControlKind::Label, "Wide", "", {0, 0, 400, 13}, -1),
+        make(ControlKind::Edit, "Left", "", {0, 16, 150, 21}, 0),
+        make(ControlKind::Edit, "Right", "", {200, 16, 150, 21}, 1),
+    };
+    std::vector<std::string> sharedOrder;
+    for (const auto* d : toolkit::win32::CreationOrder(shared))
+        sharedOrder.push_back(d->name);
+    EXPECT_EQ(sharedOrder, (std::vector<std::string>{"Wide", "Left", "Right"}));
 }
 
 } // namespace

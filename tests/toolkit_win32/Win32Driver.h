@@ -1,13 +1,16 @@
 #pragma once
 
+// clang-format off
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
+#include <windows.h>
+// clang-format on
+
 #include "toolkit/Toolkit.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 // Drives the Win32 backend's windows from inside the test's own process, as
 // a user would: keys through the system's input, boxes found by their class

@@ -17,9 +17,9 @@ namespace toolkit::win32 {
 [[nodiscard]] std::vector<const ControlDescription*>
 CreationOrder(const std::vector<ControlDescription>& controls);
 
-// The control a label describes: the text box of its container that stands
-// right under it (less than a line's height below, overlapping it sideways),
-// the nearest one if there are several; empty for none.
+// The text box a label describes, empty for none: a box is described by the
+// label of its container right above it (less than the label's height above,
+// overlapping it sideways), the nearest one if there are several.
 // TODO: the description's own field naming the label of a control, once the
 // form descriptions have it.
 [[nodiscard]] std::string DescribedBy(const ControlDescription& label,

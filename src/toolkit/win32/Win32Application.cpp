@@ -1,5 +1,12 @@
+// clang-format off
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
+#include <windows.h>
+#include <cderr.h>
+#include <commctrl.h>
+#include <commdlg.h>
+// clang-format on
+
 #include "toolkit/win32/Win32Application.h"
 
 #include "toolkit/win32/FileFilter.h"
@@ -7,12 +14,8 @@
 #include "toolkit/win32/Win32Controls.h"
 #include "toolkit/win32/Win32Form.h"
 
-#include <cderr.h>
-#include <commctrl.h>
-#include <commdlg.h>
 #include <stdexcept>
 #include <utility>
-#include <windows.h>
 
 namespace toolkit {
 
@@ -32,7 +35,8 @@ bool KeyDown(int key) {
 }
 
 // The chooser's own dialog is kept; the hook only takes the accepted name
-// whole, whatever its length, before the chooser copies it into its buffer.
+// whole, for a name longer than the chooser's buffer, which the chooser
+// then refuses to copy.
 UINT_PTR CALLBACK ChooserHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
     if (message != WM_NOTIFY)
         return 0;
@@ -146,16 +150,6 @@ bool ApplicationImpl::HandleKeys(MSG& message) {
         return false;
     if (message.message == WM_KEYDOWN && !KeyDown(VK_SHIFT) && !KeyDown(VK_CONTROL)) {
         HWND focus = GetFocus();
-        if (message.wParam == VK_F1) {
-            HELPINFO info{};
-            info.cbSize = sizeof info;
-            info.iContextType = HELPINFO_WINDOW;
-            info.hItemHandle = focus ? focus : root;
-            info.iCtrlId = focus ? GetDlgCtrlID(focus) : 0;
-            GetCursorPos(&info.MousePos);
-            SendMessageA(root, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-            return true;
-        }
         // Enter presses the focused button, as Space does; no button is the
         // default one, so elsewhere Enter presses none.
         if (message.wParam == VK_RETURN && focus) {
@@ -214,12 +208,8 @@ std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::s
         OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     dialog.lpfnHook = ChooserHook;
     dialog.lCustData = reinterpret_cast<LPARAM>(&chosen);
-    const BOOL accepted = GetOpenFileNameA(&dialog);
-    if (accepted) {
-        if (chosen.empty())
-            chosen = file.c_str();
-        return chosen;
-    }
+    if (GetOpenFileNameA(&dialog))
+        return std::string(file.c_str());
     // Too long for the buffer, but accepted: the hook has it.
     if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL && !chosen.empty())
         return chosen;

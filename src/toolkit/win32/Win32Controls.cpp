@@ -1,5 +1,10 @@
+// clang-format off
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
 #include "toolkit/win32/Win32Controls.h"
 
 #include "toolkit/win32/ShownText.h"
@@ -8,10 +13,8 @@
 #include "toolkit/win32/Win32Text.h"
 
 #include <algorithm>
-#include <commctrl.h>
 #include <stdexcept>
 #include <string>
-#include <windows.h>
 
 namespace toolkit::win32 {
 namespace {

@@ -1,5 +1,9 @@
+// clang-format off
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
+#include <windows.h>
+// clang-format on
+
 #include "toolkit/win32/Win32Form.h"
 
 #include "toolkit/win32/CreationOrder.h"
@@ -10,7 +14,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <windows.h>
 
 namespace toolkit::win32 {
 namespace {
@@ -456,6 +459,9 @@ std::intptr_t FormImpl::Handle(unsigned message, std::uintptr_t wParam, std::int
         return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_HELP: {
+        // Plain F1 only: with Shift or Ctrl the key means something else.
+        if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0)
+            return TRUE;
         const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
         HWND from = info && info->iContextType == HELPINFO_WINDOW
                         ? static_cast<HWND>(info->hItemHandle)

@@ -1,9 +1,12 @@
+// clang-format off
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
+#include <windows.h>
+// clang-format on
+
 #include "toolkit/win32/Win32Text.h"
 
 #include <cstring>
-#include <windows.h>
 
 namespace toolkit::win32 {
 
