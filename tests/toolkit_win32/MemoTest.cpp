@@ -129,6 +129,29 @@ TEST_F(Win32MemoTest, TheReadOnlyBoxTakesTheFocusAndTellsOfIt) {
     EXPECT_EQ(entered, 2) << "it has the focus already";
 }
 
+TEST_F(Win32MemoTest, EnteringSelectsNothingOfItself) {
+    memo.SetText("line one\r\nline two\r\n");
+    mainWindow.Find("ButtonCopy").SetFocus();
+    Press(VK_TAB, {VK_SHIFT});
+    ASSERT_EQ(FocusName(), "Memo");
+    EXPECT_EQ(memo.SelectedText(), "") << "the handler decides";
+    EXPECT_EQ(SendMessageA(Box(), EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the text from its top";
+    // A one-line box entered by the keyboard is selected whole.
+    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(mainWindow.Find("PageOne"));
+    mainWindow.Find("EditName").SetFocus();
+    SendMessageA(W("EditName"), EM_SETSEL, 0, 0);
+    Press(VK_TAB, {VK_SHIFT});
+    ASSERT_EQ(FocusName(), "EditOther");
+    Press(VK_TAB);
+    ASSERT_EQ(FocusName(), "EditName");
+    DWORD from = 1;
+    DWORD to = 0;
+    SendMessageA(W("EditName"), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                 reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, 7u) << "\"initial\" whole";
+}
+
 TEST_F(Win32MemoTest, OnEnterCanSelectAll) {
     memo.OnEnter = [this] {
         memo.SelectAll();

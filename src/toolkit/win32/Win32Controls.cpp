@@ -107,7 +107,8 @@ LRESULT CALLBACK GroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 // Keys a multi-line box would take for itself: Tab moves on, as in every
-// other control, and Escape is the window's business, not the box's.
+// other control, and Escape is the window's business, not the box's; and
+// entering it selects nothing of itself.
 LRESULT CALLBACK MemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                           DWORD_PTR) {
     const bool control = GetKeyState(VK_CONTROL) < 0;
@@ -124,6 +125,10 @@ LRESULT CALLBACK MemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if ((wParam == '\t' && !control) || wParam == 0x1B)
             return 0;
         break;
+    case WM_GETDLGCODE:
+        // The keyboard handling selects a box's whole text when Tab enters
+        // it; a multi-line box keeps its place in the text instead.
+        return DefSubclassProc(window, message, wParam, lParam) & ~DLGC_HASSETSEL;
     case WM_NCDESTROY:
         RemoveWindowSubclass(window, MemoProc, id);
         break;

@@ -410,9 +410,11 @@ void FormImpl::NextControl(std::uintptr_t wParam, std::intptr_t lParam) {
     if (!target)
         return;
     SetFocus(target);
-    // As the system's dialogs do: a text box entered by the keyboard has its
-    // text selected.
-    if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    // As the system's dialogs do: a one-line box entered by the keyboard has
+    // its text selected. A multi-line one keeps its place in the text; what
+    // entering it does is its handler's business.
+    const Control* control = ControlOf(target);
+    if (control && control->Kind() == ControlKind::Edit)
         SendMessageA(target, EM_SETSEL, 0, -1);
 }
 

@@ -1,0 +1,128 @@
+// Shows one of the program's windows, built by the Win32 backend from its
+// real form description, for a while, so that a screenshot can be taken:
+//   toolkit_win32_show_forms VIEW SECONDS [HELP_FILE]
+// VIEW is first-page, code-page, options, message or help.
+// clang-format off
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+// clang-format on
+
+#include "app/HelpFile.h"
+#include "app/HelpViewer.h"
+#include "app/Program.h"
+#include "browser/Unit2.h"
+#include "shopcode/ComposeShopCode.h"
+#include "toolkit/Toolkit.h"
+#include "wizard/Unit1Form.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace {
+
+toolkit::Application* running = nullptr;
+
+// Ends the run, answering the message box first if one is open.
+void CALLBACK End(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (HWND box = FindWindowA("#32770", std::string{app::ProgramTitle}.c_str()))
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    running->Terminate();
+}
+
+std::function<void()> atStart;
+void CALLBACK Start(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (atStart)
+        atStart();
+}
+
+// A standard shopper makes no ad folder.
+class NoAdFolder final : public shopcode::AdFolderFiles {
+public:
+    void MakeFolder(std::string_view) override { throw std::logic_error("no ad folder here"); }
+    void CopyReplacing(std::string_view, std::string_view) override {
+        throw std::logic_error("no ad folder here");
+    }
+    [[nodiscard]] char Separator() const override { return '\\'; }
+};
+
+std::string ReadAll(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s VIEW SECONDS [HELP_FILE]\n", argv[0]);
+        return 2;
+    }
+    const std::string_view view = argv[1];
+    const int seconds = std::atoi(argv[2]);
+    auto app = toolkit::CreateApplication(argc, argv);
+    running = app.get();
+    app->Initialize();
+    app->SetTitle(app::ProgramTitle);
+    toolkit::Form& main = app->CreateForm(wizard::Form1Description());
+    toolkit::Form& options = app->CreateForm(browser::FormOptionsDescription());
+
+    if (view == "code-page") {
+        // The standard shopper, as Next makes it from the first page's
+        // initial entries.
+        const shopcode::ShopEntries entries{.wantCustom = false,
+                                            .compact = false,
+                                            .title = "MYSITE Comparison Shopper",
+                                            .homeUrl = "http://",
+                                            .logoUrl = "http://"};
+        NoAdFolder files;
+        const auto code = shopcode::ComposeShopCode(entries, "", files);
+        main.Get<toolkit::Memo>("MemoShopCode").SetText(std::get<std::string>(code));
+        main.Get<toolkit::PageControl>("PageControl1").SetActivePage(main.Find("T5"));
+        main.Find("ButtonNext").SetEnabled(false);
+        main.Find("ButtonBack").SetEnabled(true);
+        main.SetHelpContext(app::HelpCodePage);
+    } else if (view == "options") {
+        atStart = [&] {
+            options.Show();
+        };
+    } else if (view == "message") {
+        atStart = [&] {
+            app->ShowMessage(main, "You must enter your home page URL.", app::ProgramTitle,
+                             toolkit::MessageIcon::Warning);
+        };
+    } else if (view == "help") {
+        if (argc < 4) {
+            std::fprintf(stderr, "help needs the help file\n");
+            return 2;
+        }
+        toolkit::Form& viewer = app->CreateForm(app::HelpViewerDescription("proc1"));
+        const auto topic = app::FindHelpTopic(ReadAll(argv[3]), app::HelpFirstPage);
+        if (!topic) {
+            std::fprintf(stderr, "no topic %d in %s\n", app::HelpFirstPage, argv[3]);
+            return 1;
+        }
+        // As the help viewer names its window.
+        viewer.SetCaption(std::string{app::ProgramTitle} + " Help - " + topic->title);
+        viewer.Get<toolkit::Memo>(app::HelpViewer::MemoName).SetText(app::HelpTopicText(*topic));
+        atStart = [&viewer] {
+            viewer.Show();
+        };
+    } else if (view != "first-page") {
+        std::fprintf(stderr, "no view %s\n", argv[1]);
+        return 2;
+    }
+    SetTimer(nullptr, 0, 100, Start);
+    SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, End);
+    app->Run();
+    return 0;
+}
