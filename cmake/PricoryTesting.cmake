@@ -2,14 +2,17 @@
 # ctest the same way and GUI tests get the offscreen platform.
 #
 #   pricory_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [OWN_MAIN] [ENV VAR=VALUE ...]
-#                    [TIMEOUT SECONDS])
+#                    [TIMEOUT SECONDS] [SERIAL])
+#
+# SERIAL tests run alone, with no other test beside them: GUI tests that type
+# on the one display, where any other program starting may take the keyboard.
 #
 # GUI tests and OWN_MAIN tests bring their own main(): a GUI test makes its
 # application object, and some tests must set up the environment first.
 include(GoogleTest)
 
 function(pricory_add_test name)
-    cmake_parse_arguments(ARG "GUI;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;OWN_MAIN;SERIAL" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -23,10 +26,19 @@ function(pricory_add_test name)
     if(ARG_GUI)
         list(APPEND env QT_QPA_PLATFORM=offscreen)
     endif()
+    # An empty ENVIRONMENT would take the next word as its value, and that
+    # word's own value as a property name: the timeout was lost that way.
+    set(properties TIMEOUT ${ARG_TIMEOUT})
+    if(env)
+        list(APPEND properties ENVIRONMENT "${env}")
+    endif()
+    if(ARG_SERIAL)
+        list(APPEND properties RUN_SERIAL TRUE)
+    endif()
     # Discovery at test time, not build time: a sanitizer build or a GUI test
     # must not have to run while the build is going on.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+        PROPERTIES ${properties})
 endfunction()

@@ -12,14 +12,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=build/windows
 
-# Wine writes into its prefix, and by default also desktop entries, menus and
-# file associations into the home folder: all of it stays in the build tree.
 export WINEPREFIX="$root/build/windows-prefix"
-export WINEARCH=win32
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export HOME="$root/build/windows-home"
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+. scripts/wine-env.sh
 
 if [ "${1-}" = --print-env ]; then
     for name in WINEPREFIX WINEARCH WINEDEBUG WINEDLLOVERRIDES HOME; do

@@ -12,11 +12,7 @@ build=build/windows
 # A prefix of its own: the virtual desktop set in it would put every window
 # of the test prefix on a desktop too.
 export WINEPREFIX="$root/build/windows-screens-prefix"
-export WINEARCH=win32
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export HOME="$root/build/windows-home"
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+. scripts/wine-env.sh
 mkdir -p "$HOME" docs
 
 cmake --build "$build" --target toolkit_win32_show_forms >/dev/null

@@ -3,6 +3,7 @@
 #include "toolkit/Toolkit.h"
 
 #include <string>
+#include <vector>
 
 // The windows the mapping tests of every backend build: each backend checks
 // that its own windows show the same descriptions.
@@ -132,6 +133,37 @@ inline FormDescription ViewerDescription() {
     form.left = 500;
     form.top = 40;
     form.controls.push_back(Make(ControlKind::Button, "ViewerButton", "", {8, 8, 75, 25}, 0, "Go"));
+    return form;
+}
+
+// Descriptions every backend refuses, each with the fault it has.
+struct FaultyDescription {
+    const char* fault;
+    std::vector<ControlDescription> controls;
+};
+inline std::vector<FaultyDescription> FaultyDescriptions() {
+    return {
+        {"two controls of one name",
+         {Make(ControlKind::Label, "Same", "", {}), Make(ControlKind::Edit, "Same", "", {}, 0)}},
+        {"a control without a name", {Make(ControlKind::Label, "", "", {})}},
+        {"a container not described before", {Make(ControlKind::Label, "L", "Later", {})}},
+        {"a container that holds nothing",
+         {Make(ControlKind::Edit, "E", "", {}, 0), Make(ControlKind::Label, "L", "E", {})}},
+        {"a tab sheet off a page control",
+         {Make(ControlKind::Panel, "P", "", {}), Make(ControlKind::TabSheet, "T", "P", {})}},
+        {"a button on a page control",
+         {Make(ControlKind::PageControl, "PC", "", {}, 0),
+          Make(ControlKind::Button, "B", "PC", {}, 0)}},
+    };
+}
+
+// A window of these controls only.
+inline FormDescription WithControls(std::vector<ControlDescription> controls) {
+    FormDescription form;
+    form.name = "Faulty";
+    form.clientWidth = 100;
+    form.clientHeight = 100;
+    form.controls = std::move(controls);
     return form;
 }
 

@@ -359,35 +359,11 @@ TEST_F(Win32ToolkitTest, TheClientAreaFollowsTheWindowsSize) {
 
 TEST(Win32DescriptionTest, FaultyDescriptionsAreRefused) {
     auto app = MakeApplication();
-    const auto withControls = [](std::vector<ControlDescription> controls) {
-        FormDescription form;
-        form.name = "Faulty";
-        form.clientWidth = 100;
-        form.clientHeight = 100;
-        form.controls = std::move(controls);
-        return form;
-    };
-    const struct {
-        const char* fault;
-        std::vector<ControlDescription> controls;
-    } cases[] = {
-        {"two controls of one name",
-         {Make(ControlKind::Label, "Same", "", {}), Make(ControlKind::Edit, "Same", "", {}, 0)}},
-        {"a control without a name", {Make(ControlKind::Label, "", "", {})}},
-        {"a container not described before", {Make(ControlKind::Label, "L", "Later", {})}},
-        {"a container that holds nothing",
-         {Make(ControlKind::Edit, "E", "", {}, 0), Make(ControlKind::Label, "L", "E", {})}},
-        {"a tab sheet off a page control",
-         {Make(ControlKind::Panel, "P", "", {}), Make(ControlKind::TabSheet, "T", "P", {})}},
-        {"a button on a page control",
-         {Make(ControlKind::PageControl, "PC", "", {}, 0),
-          Make(ControlKind::Button, "B", "PC", {}, 0)}},
-    };
-    for (const auto& c : cases)
-        EXPECT_THROW((void)app->CreateForm(withControls(c.controls)), std::invalid_argument)
+    for (const auto& c : FaultyDescriptions())
+        EXPECT_THROW((void)app->CreateForm(WithControls(c.controls)), std::invalid_argument)
             << c.fault;
     // A page control without pages has no active page to give.
-    auto& form = app->CreateForm(withControls({Make(ControlKind::PageControl, "PC", "", {}, 0)}));
+    auto& form = app->CreateForm(WithControls({Make(ControlKind::PageControl, "PC", "", {}, 0)}));
     EXPECT_THROW((void)form.Get<toolkit::PageControl>("PC").ActivePage(), std::logic_error);
     EXPECT_THROW((void)MakeApplication(), std::logic_error) << "one application at a time";
 }

@@ -1,3 +1,4 @@
+#include "toolkit/TestForms.h"
 #include "toolkit/win32/CreationOrder.h"
 #include "toolkit/win32/FileFilter.h"
 #include "toolkit/win32/ShownText.h"
@@ -10,6 +11,7 @@ namespace {
 
 using toolkit::win32::ChooserFilter;
 using toolkit::win32::ShownText;
+using toolkittest::Make;
 
 TEST(ChooserFilterTest, PairsBecomeTheSystemsListWithAllFilesLast) {
     using namespace std::string_literals;
@@ -59,30 +61,20 @@ TEST(ShownTextTest, LineEndsTheBoxCanShowAndTheBytesBehindThem) {
 
 TEST(CreationOrderTest, TabOrderDepthFirstWithEachLabelBeforeItsBox) {
     using toolkit::ControlKind;
-    const auto make = [](ControlKind kind, const char* name, const char* container,
-                         toolkit::Bounds bounds, int tabOrder) {
-        toolkit::ControlDescription c;
-        c.kind = kind;
-        c.name = name;
-        c.container = container;
-        c.bounds = bounds;
-        c.tabOrder = tabOrder;
-        return c;
-    };
     // As the wizard's first page has them: two labels, then their two boxes,
     // and a label beside its box's neighbour.
     const std::vector<toolkit::ControlDescription> controls{
-        make(ControlKind::GroupBox, "Group", "", {0, 0, 600, 300}, 1),
-        make(ControlKind::Button, "First", "", {0, 300, 75, 25}, 0),
-        make(ControlKind::Label, "LabelTitle", "Group", {76, 206, 162, 13}, -1),
-        make(ControlKind::Label, "LabelHome", "Group", {318, 206, 106, 13}, -1),
-        make(ControlKind::Edit, "EditTitle", "Group", {76, 228, 225, 21}, 1),
-        make(ControlKind::Edit, "EditHome", "Group", {316, 228, 209, 21}, 0),
-        make(ControlKind::Label, "LabelFar", "Group", {76, 150, 100, 13}, -1),
-        make(ControlKind::Label, "LabelSize", "Group", {366, 260, 156, 13}, -1),
-        make(ControlKind::Label, "LabelLogo", "Group", {76, 262, 168, 13}, -1),
-        make(ControlKind::Edit, "EditLogo", "Group", {78, 276, 451, 21}, 2),
-        make(ControlKind::CheckBox, "Check", "Group", {20, 184, 249, 17}, 3),
+        Make(ControlKind::GroupBox, "Group", "", {0, 0, 600, 300}, 1),
+        Make(ControlKind::Button, "First", "", {0, 300, 75, 25}, 0),
+        Make(ControlKind::Label, "LabelTitle", "Group", {76, 206, 162, 13}, -1),
+        Make(ControlKind::Label, "LabelHome", "Group", {318, 206, 106, 13}, -1),
+        Make(ControlKind::Edit, "EditTitle", "Group", {76, 228, 225, 21}, 1),
+        Make(ControlKind::Edit, "EditHome", "Group", {316, 228, 209, 21}, 0),
+        Make(ControlKind::Label, "LabelFar", "Group", {76, 150, 100, 13}, -1),
+        Make(ControlKind::Label, "LabelSize", "Group", {366, 260, 156, 13}, -1),
+        Make(ControlKind::Label, "LabelLogo", "Group", {76, 262, 168, 13}, -1),
+        Make(ControlKind::Edit, "EditLogo", "Group", {78, 276, 451, 21}, 2),
+        Make(ControlKind::CheckBox, "Check", "Group", {20, 184, 249, 17}, 3),
     };
     std::vector<std::string> order;
     for (const auto* d : toolkit::win32::CreationOrder(controls))
@@ -99,9 +91,9 @@ TEST(CreationOrderTest, TabOrderDepthFirstWithEachLabelBeforeItsBox) {
 
     // One label over two boxes names the first only, and is made once.
     const std::vector<toolkit::ControlDescription> shared{
-        make(ControlKind::Label, "Wide", "", {0, 0, 400, 13}, -1),
-        make(ControlKind::Edit, "Left", "", {0, 16, 150, 21}, 0),
-        make(ControlKind::Edit, "Right", "", {200, 16, 150, 21}, 1),
+        Make(ControlKind::Label, "Wide", "", {0, 0, 400, 13}, -1),
+        Make(ControlKind::Edit, "Left", "", {0, 16, 150, 21}, 0),
+        Make(ControlKind::Edit, "Right", "", {200, 16, 150, 21}, 1),
     };
     std::vector<std::string> sharedOrder;
     for (const auto* d : toolkit::win32::CreationOrder(shared))

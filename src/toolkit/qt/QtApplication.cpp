@@ -1,5 +1,6 @@
 #include "toolkit/qt/QtApplication.h"
 
+#include "toolkit/BackendCommon.h"
 #include "toolkit/qt/FileFilter.h"
 #include "toolkit/qt/QtForm.h"
 
@@ -169,18 +170,7 @@ std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::s
 }
 
 void ApplicationImpl::Guarded(const std::function<void()>& handler) noexcept {
-    try {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            ShowException(error);
-        } catch (...) {
-            ShowException(std::runtime_error("An unexpected error occurred."));
-        }
-    } catch (...) {
-        // Showing the error failed as well (out of memory): nothing more can
-        // be told, and the loop must go on.
-    }
+    RunGuarded(*this, handler);
 }
 
 FormImpl* ApplicationImpl::MainForm() const {

@@ -368,42 +368,6 @@ void PageControlImpl::AddPage(TabSheet& page) {
     pages_.push_back(&page);
 }
 
-bool TakesFocus(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::Edit:
-    case ControlKind::Memo:
-    case ControlKind::CheckBox:
-    case ControlKind::RadioButton:
-    case ControlKind::Button:
-        return true;
-    case ControlKind::PageControl:
-    case ControlKind::TabSheet:
-    case ControlKind::GroupBox:
-    case ControlKind::Panel:
-    case ControlKind::Label:
-        break;
-    }
-    return false;
-}
-
-bool HoldsControls(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::PageControl:
-    case ControlKind::TabSheet:
-    case ControlKind::GroupBox:
-    case ControlKind::Panel:
-        return true;
-    case ControlKind::Label:
-    case ControlKind::Edit:
-    case ControlKind::Memo:
-    case ControlKind::CheckBox:
-    case ControlKind::RadioButton:
-    case ControlKind::Button:
-        break;
-    }
-    return false;
-}
-
 std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& d,
                                       QWidget* parent) {
     std::unique_ptr<Control> control;

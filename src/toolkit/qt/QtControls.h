@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/BackendCommon.h"
 #include "toolkit/Toolkit.h"
 
 #include <QWidget>
@@ -67,11 +68,5 @@ private:
 // widget of its page control, which must take it with AddPage.
 [[nodiscard]] std::unique_ptr<Control>
 BuildControl(FormImpl& form, const ControlDescription& description, QWidget* parent);
-
-// Whether a control of this kind takes the focus, by the keyboard or the
-// mouse; the others are only there to be seen or to hold controls.
-[[nodiscard]] bool TakesFocus(ControlKind kind);
-// Whether controls may be placed in one of this kind.
-[[nodiscard]] bool HoldsControls(ControlKind kind);
 
 } // namespace toolkit::qt

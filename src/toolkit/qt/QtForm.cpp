@@ -186,14 +186,8 @@ void FormImpl::SetTabOrder(const FormDescription& description) {
     for (const ControlDescription& d : description.controls)
         children[d.container].push_back(&d);
     for (auto& [container, list] : children)
-        std::stable_sort(list.begin(), list.end(), [](const auto* a, const auto* b) {
-            // Those without a place (tab sheets) follow, in the order made.
-            const bool aNone = a->tabOrder < 0;
-            const bool bNone = b->tabOrder < 0;
-            if (aNone != bNone)
-                return bNone;
-            return a->tabOrder < b->tabOrder;
-        });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto* a, const auto* b) { return ComesFirstInTabOrder(*a, *b); });
     std::vector<QWidget*> chain;
     const std::function<void(const std::string&)> walk = [&](const std::string& container) {
         const auto found = children.find(container);

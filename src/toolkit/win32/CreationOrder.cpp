@@ -1,5 +1,7 @@
 #include "toolkit/win32/CreationOrder.h"
 
+#include "toolkit/BackendCommon.h"
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -73,13 +75,8 @@ CreationOrder(const std::vector<ControlDescription>& controls) {
         for (const ControlDescription* d : found->second)
             if (!describing.count(d))
                 list.push_back(d);
-        std::stable_sort(list.begin(), list.end(), [](const auto* a, const auto* b) {
-            const bool aNone = a->tabOrder < 0;
-            const bool bNone = b->tabOrder < 0;
-            if (aNone != bNone)
-                return bNone;
-            return a->tabOrder < b->tabOrder;
-        });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto* a, const auto* b) { return ComesFirstInTabOrder(*a, *b); });
         for (const ControlDescription* d : list) {
             if (const auto label = labelsOf.find(d->name); label != labelsOf.end())
                 order.push_back(label->second);

@@ -9,6 +9,7 @@
 
 #include "toolkit/win32/Win32Application.h"
 
+#include "toolkit/BackendCommon.h"
 #include "toolkit/win32/FileFilter.h"
 #include "toolkit/win32/Win32Access.h"
 #include "toolkit/win32/Win32Controls.h"
@@ -217,18 +218,7 @@ std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::s
 }
 
 void ApplicationImpl::Guarded(const std::function<void()>& handler) noexcept {
-    try {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            ShowException(error);
-        } catch (...) {
-            ShowException(std::runtime_error("An unexpected error occurred."));
-        }
-    } catch (...) {
-        // Showing the error failed as well (out of memory): nothing more can
-        // be told, and the loop must go on.
-    }
+    RunGuarded(*this, handler);
 }
 
 FormImpl* ApplicationImpl::MainForm() const {

@@ -406,42 +406,6 @@ void FillWithPages(Control& pageControl) {
     static_cast<PageControlImpl&>(pageControl).FillWithPages();
 }
 
-bool TakesFocus(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::Edit:
-    case ControlKind::Memo:
-    case ControlKind::CheckBox:
-    case ControlKind::RadioButton:
-    case ControlKind::Button:
-        return true;
-    case ControlKind::PageControl:
-    case ControlKind::TabSheet:
-    case ControlKind::GroupBox:
-    case ControlKind::Panel:
-    case ControlKind::Label:
-        break;
-    }
-    return false;
-}
-
-bool HoldsControls(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::PageControl:
-    case ControlKind::TabSheet:
-    case ControlKind::GroupBox:
-    case ControlKind::Panel:
-        return true;
-    case ControlKind::Label:
-    case ControlKind::Edit:
-    case ControlKind::Memo:
-    case ControlKind::CheckBox:
-    case ControlKind::RadioButton:
-    case ControlKind::Button:
-        break;
-    }
-    return false;
-}
-
 void RegisterContainerClass() {
     WNDCLASSEXA c{};
     c.cbSize = sizeof c;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/BackendCommon.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/win32/Handles.h"
 
@@ -25,9 +26,6 @@ public:
     // The focus came to it from another control of its window.
     virtual void Entered() {}
 };
-
-[[nodiscard]] bool TakesFocus(ControlKind kind);
-[[nodiscard]] bool HoldsControls(ControlKind kind);
 
 // Builds the control and its window on parent; color is the colour it
 // inherits from its containers.
