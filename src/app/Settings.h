@@ -19,6 +19,8 @@ inline constexpr std::string_view MainDirKey = "main dir";
 // The one cut that stays: "main dir" has always been read into 256 bytes.
 inline constexpr std::size_t MainDirCapacity = 256;
 
+// "main dir" cut to its capacity, then made a prefix by the system's rule for
+// a folder named in a setting.
 [[nodiscard]] std::string ReadMainDir(const platform::ProfileFiles& profiles);
 
 // The ad folder made with the system's own file operations.

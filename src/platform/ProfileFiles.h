@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// A settings file larger than this is not read (nor replaced by a write), so
+// no file can make a program read without bound.
+inline constexpr std::size_t MaxProfileFileSize = std::size_t{16} << 20;
+
 // Where the files behind a bare profile name live: the user's own file, and
 // the installation's defaults behind it.
 struct ProfileLocations {
@@ -25,13 +29,16 @@ public:
 
     // The value from the user's file, else from the defaults file, else
     // defaultValue; cut to capacity (its terminating zero included) when given.
+    // A file that is not a regular file, or is too large, counts as missing.
     [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
                                          std::string_view defaultValue,
                                          std::optional<std::size_t> capacity,
                                          std::string_view fileName) const;
 
     // Sets key in the user's file, creating folder, file and section as needed
-    // and replacing the file as a whole. False when nothing was written.
+    // and replacing the file as a whole; a link to the file stays a link.
+    // False when nothing was written, as for a file that is there but cannot
+    // be read back whole (not a regular file, too large, unreadable).
     [[nodiscard]] bool WriteString(std::string_view section, std::string_view key,
                                    std::string_view value, std::string_view fileName) const;
 

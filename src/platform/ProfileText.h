@@ -6,7 +6,9 @@
 
 // The text of a profile (INI) file, read and edited by the conventions of the
 // Windows profile functions, so that files written on either system mean the
-// same. Only the lines a write names ever change.
+// same. Only the lines a write names ever change. A line ends in CR LF, LF or
+// a lone CR; a UTF-8 byte-order mark at the start is not part of the first
+// line.
 namespace platform {
 
 // The value of key in the first section named section (names compare without

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using testsupport::ReadFile;
 using testsupport::TempDir;
@@ -92,6 +93,12 @@ std::vector<EntryCase> EntryCases() {
     return cases;
 }
 
+// Short and the same from run to run in the test lists, unlike the raw bytes
+// that would be printed otherwise.
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class HostileEntries : public ::testing::TestWithParam<EntryCase> {
 protected:
     TempDir dir;
@@ -144,8 +151,13 @@ struct SettingsCase {
     const char* what;
     // The user's "pricory.ini", with "main dir" and a "browser" line in it.
     std::function<std::string()> contents;
-    std::string mainDir; // as ReadString gives it without a capacity
+    std::string mainDir;     // as ReadString gives it without a capacity
+    std::string mainDirRead; // as ReadMainDir gives it: cut, then a folder
 };
+
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 constexpr std::string_view OldBrowser = "browser=/usr/bin/old-browser";
 
@@ -178,11 +190,27 @@ std::string WithLongMainDir() {
            std::string(100000 - 11, 'd') + "/\r\n";
 }
 
+// Saved by an editor that starts the file with a UTF-8 byte-order mark.
+std::string WithByteOrderMark() {
+    return "\xEF\xBB\xBF[Settings]\r\n" + std::string{OldBrowser} +
+           "\r\nmain dir=/opt/pricory/\r\n";
+}
+
+// Lines ending in CR alone, as an old editor or a transfer that dropped the
+// LFs leaves them.
+std::string WithLoneCrLineEnds() {
+    return "; kept\r[Other]\rx=1\r\r[Settings]\r" + std::string{OldBrowser} +
+           "\rmain dir=/opt/pricory/\r[Last]\ry=2\r";
+}
+
 const SettingsCase SettingsCases[] = {
-    {"ten_MB_with_main_dir_near_the_end", Huge, "/opt/pricory/"},
-    {"nul_bytes_around_the_keys", WithNuls, "/opt/pricory/"},
-    {"line_of_100000_characters", WithLongLine, "/opt/pricory/"},
-    {"main_dir_of_100000_characters", WithLongMainDir, "/" + std::string(100000 - 11, 'd') + "/"},
+    {"ten_MB_with_main_dir_near_the_end", Huge, "/opt/pricory/", "/opt/pricory/"},
+    {"nul_bytes_around_the_keys", WithNuls, "/opt/pricory/", "/opt/pricory/"},
+    {"line_of_100000_characters", WithLongLine, "/opt/pricory/", "/opt/pricory/"},
+    {"main_dir_of_100000_characters", WithLongMainDir, "/" + std::string(100000 - 11, 'd') + "/",
+     "/" + std::string(254, 'd') + "/"},
+    {"utf8_byte_order_mark", WithByteOrderMark, "/opt/pricory/", "/opt/pricory/"},
+    {"lone_cr_line_ends", WithLoneCrLineEnds, "/opt/pricory/", "/opt/pricory/"},
 };
 
 class OddSettingsFiles : public ::testing::TestWithParam<SettingsCase> {
@@ -202,7 +230,7 @@ TEST_P(OddSettingsFiles, AreReadAndRewrittenWithoutLosingAByte) {
 
     EXPECT_EQ(profiles.ReadString("Settings", "main dir", "(default)", std::nullopt, "pricory.ini"),
               c.mainDir);
-    EXPECT_EQ(app::ReadMainDir(profiles), c.mainDir.substr(0, app::MainDirCapacity - 1));
+    EXPECT_EQ(app::ReadMainDir(profiles), c.mainDirRead);
     EXPECT_EQ(ReadFile(file), before) << "reading changed the file";
 
     const std::string newBrowser = "browser=/usr/local/bin/new";
@@ -218,7 +246,7 @@ TEST_P(OddSettingsFiles, AreReadAndRewrittenWithoutLosingAByte) {
         << "bytes after the line changed";
     EXPECT_EQ(profiles.ReadString("Settings", "browser", "", std::nullopt, "pricory.ini"),
               "/usr/local/bin/new");
-    EXPECT_EQ(app::ReadMainDir(profiles), c.mainDir.substr(0, app::MainDirCapacity - 1));
+    EXPECT_EQ(app::ReadMainDir(profiles), c.mainDirRead);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OddSettingsFiles, ::testing::ValuesIn(SettingsCases),

@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -323,6 +324,18 @@ TEST_F(Navrun, CommandLinesThatNameNoFileAreRefusedInOneLine) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_TRUE(RecordNames().empty()) << "nothing is started";
+}
+
+// A FIFO where navrun.ini belongs must not keep the launcher waiting for a
+// writer: it counts as no settings, and the opener shows the page.
+TEST_F(Navrun, AFifoAsItsSettingsFileIsTakenAsNoSettings) {
+    ASSERT_EQ(::mkfifo((config + "/pricory/navrun.ini").c_str(), 0600), 0);
+    // Launch's run is killed after its time limit, so a wait fails the test.
+    const ProgramResult r = Launch(MakePage("shopper.htm"));
+    ASSERT_EQ(r.exitStatus, 0) << "killed after waiting: " << r.err;
+    const auto args = Recorded("xdg-open");
+    ASSERT_TRUE(args);
+    EXPECT_EQ(*args, std::vector<std::string>{"file://" + pages + "/shopper.htm"});
 }
 
 // The launcher exits at once; the browser it started must not go with it.

@@ -25,12 +25,18 @@ bool IsBareName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
 }
 
+FileRead ReadProfileFile(const std::string& path) {
+    return ReadRegularFile(path, MaxProfileFileSize);
+}
+
+// A file that is not there and one that cannot be used both leave the value
+// to the next place.
 std::optional<std::string> ValueInFile(const std::string& path, std::string_view section,
                                        std::string_view key) {
-    const auto text = ReadWholeFile(path);
-    if (!text)
+    const FileRead read = ReadProfileFile(path);
+    if (read.result != FileRead::Result::Read)
         return std::nullopt;
-    return FindProfileValue(*text, section, key);
+    return FindProfileValue(read.text, section, key);
 }
 
 bool MakeFolders(const std::string& path) {
@@ -79,17 +85,12 @@ bool ProfileFiles::WriteString(std::string_view section, std::string_view key,
     if (!IsBareName(fileName) || !MakeFolders(locations_.userDir))
         return false;
     const std::string path = locations_.userDir + "/" + std::string{fileName};
-    std::string old;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        // A file that is there but cannot be read is never replaced: its
-        // other lines would be lost.
-        auto text = ReadWholeFile(path);
-        if (!text)
-            return false;
-        old = std::move(*text);
-    }
-    const auto updated = SetProfileValue(old, section, key, value);
+    // A file that is there but cannot be used is never replaced: its other
+    // lines would be lost, or a FIFO or device would become a file.
+    const FileRead old = ReadProfileFile(path);
+    if (old.result == FileRead::Result::Unusable)
+        return false;
+    const auto updated = SetProfileValue(old.text, section, key, value);
     return updated && WriteFileAtomically(path, *updated);
 }
 
