@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/ProfileFiles.h"
-#include "shopcode/ComposeShopCode.h"
 
 #include <cstddef>
 #include <string>
@@ -20,13 +19,5 @@ inline constexpr std::string_view MainDirKey = "main dir";
 inline constexpr std::size_t MainDirCapacity = 256;
 
 [[nodiscard]] std::string ReadMainDir(const platform::ProfileFiles& profiles);
-
-// The ad folder made with the system's own file operations.
-class SystemAdFolderFiles final : public shopcode::AdFolderFiles {
-public:
-    void MakeFolder(std::string_view path) override;
-    void CopyReplacing(std::string_view from, std::string_view to) override;
-    [[nodiscard]] char Separator() const override;
-};
 
 } // namespace app
