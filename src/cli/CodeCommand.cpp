@@ -89,8 +89,8 @@ int BadUsage(std::ostream& err, std::string_view what, std::string_view arg) {
     return 2;
 }
 
-// Options parsed into options; the exit status of a wrong command line
-// otherwise.
+// Nothing when the command line is right; else the exit status of a wrong
+// one, which is told on err.
 std::optional<int> Parse(std::span<const std::string_view> args, Options& options,
                          std::ostream& err) {
     for (std::size_t i = 0; i < args.size(); ++i) {
