@@ -1,6 +1,7 @@
 // One long session of the wizard on the offscreen platform: what a user does
 // over a working day, many times over. Prints memory, descriptors, threads and
 // child processes before and after each phase, so that a leak shows as growth.
+#include "app/AdFolderFiles.h"
 #include "app/Settings.h"
 #include "browser/BrowserPath.h"
 #include "browser/Unit2.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     fs::create_directories(temp.path() / "defaults");
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     // The launcher Show in Browser starts: one that leaves at once.
     // It notes each start, so the run can tell that this one was started.
     Write(bin / "navrun", "#!/bin/sh\necho >>\"$0.log\"\nexit 0\n");
@@ -230,7 +232,7 @@ int main(int argc, char** argv) {
                 QCoreApplication::processEvents();
         }
     });
-    if (!fs::exists(main / "shopad/shopperad.htm")) {
+    if (!fs::exists(home / "data/pricory/shopad/shopperad.htm")) {
         std::cerr << "the custom shopper made no ad folder\n";
         return 1;
     }

@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
+#include "app/AdFolderFiles.h"
 #include "app/Help.h"
 #include "app/HelpViewer.h"
 #include "app/Program.h"
-#include "app/Settings.h"
 #include "browser/Unit2.h"
 #include "wizard/Unit1.h"
 

@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "browser/OpenInBrowser.h"
 #include "browser/Unit2.h"
+#include "platform/AdFolder.h"
 #include "wizard/Unit1Form.h"
 
 #include <stdexcept>
@@ -31,14 +32,30 @@ TForm1::TForm1(toolkit::Application& application, const platform::ProfileFiles& 
       ButtonBack(Window.Get<toolkit::Button>("ButtonBack")),
       ButtonNext(Window.Get<toolkit::Button>("ButtonNext")), profiles_(profiles),
       adFolderFiles_(adFolderFiles) {
-    ButtonNext.OnClick = [this] { ButtonNextClick(); };
-    ButtonBack.OnClick = [this] { ButtonBackClick(); };
-    Button7.OnClick = [this] { Button7Click(); };
-    Button9.OnClick = [this] { Button9Click(); };
-    Button14.OnClick = [this] { Button14Click(); };
-    Button1.OnClick = [this] { Button1Click(); };
-    ButtonShowShop.OnClick = [this] { ButtonShowShopClick(); };
-    MemoShopCode.OnEnter = [this] { MemoShopCodeEnter(); };
+    ButtonNext.OnClick = [this] {
+        ButtonNextClick();
+    };
+    ButtonBack.OnClick = [this] {
+        ButtonBackClick();
+    };
+    Button7.OnClick = [this] {
+        Button7Click();
+    };
+    Button9.OnClick = [this] {
+        Button9Click();
+    };
+    Button14.OnClick = [this] {
+        Button14Click();
+    };
+    Button1.OnClick = [this] {
+        Button1Click();
+    };
+    ButtonShowShop.OnClick = [this] {
+        ButtonShowShopClick();
+    };
+    MemoShopCode.OnEnter = [this] {
+        MemoShopCodeEnter();
+    };
 
     PageControl1.SetActivePage(T4);
     app::MainDir = app::ReadMainDir(profiles_);
@@ -48,14 +65,16 @@ TForm1::TForm1(toolkit::Application& application, const platform::ProfileFiles& 
 void TForm1::ButtonNextClick() {
     const shopcode::ShopEntries entries{CheckWantCustom.Checked(), RadioShopCompact.Checked(),
                                         EditShopTitle.Text(), EditShopURL.Text(), EditLogo.Text()};
-    const auto result = shopcode::ComposeShopCode(entries, app::MainDir, adFolderFiles_);
+    // The wizard's rule: a failure of the ad folder shows only by its effect.
+    const auto result = shopcode::ComposeShopCode(
+        entries, app::MainDir, platform::AdFolderLevels(app::MainDir), adFolderFiles_);
     if (std::holds_alternative<shopcode::HomeUrlTooShort>(result)) {
         Application.MessageBox(Window, "You must enter your home page URL.", app::ProgramTitle,
                                toolkit::MessageIcon::Warning);
         EditShopURL.SetFocus();
         return;
     }
-    MemoShopCode.SetText(std::get<std::string>(result));
+    MemoShopCode.SetText(std::get<shopcode::ShopCode>(result).text);
     Window.SetHelpContext(T5.HelpContext());
     PageControl1.SetActivePage(T5);
     ButtonNext.SetEnabled(false);
@@ -79,7 +98,9 @@ void TForm1::Button9Click() {
     (void)FormOptions->ShowModal();
 }
 
-void TForm1::Button14Click() { Window.Close(); }
+void TForm1::Button14Click() {
+    Window.Close();
+}
 
 void TForm1::Button1Click() {
     MemoShopCode.SelectAll();
@@ -87,9 +108,13 @@ void TForm1::Button1Click() {
     MemoShopCode.SetFocus();
 }
 
-void TForm1::MemoShopCodeEnter() { MemoShopCode.SelectAll(); }
+void TForm1::MemoShopCodeEnter() {
+    MemoShopCode.SelectAll();
+}
 
-void TForm1::ButtonShowShopClick() { OpenInBrowser(app::MainDir + "shopper.htm"); }
+void TForm1::ButtonShowShopClick() {
+    OpenInBrowser(app::MainDir + "shopper.htm");
+}
 
 void TForm1::OpenInBrowser(const std::string& path) {
     if (!FormOptions)

@@ -1,3 +1,4 @@
+#include "app/AdFolderFiles.h"
 #include "app/Settings.h"
 #include "platform/ProfileFiles.h"
 #include "support/TempDir.h"
@@ -103,6 +104,7 @@ class HostileEntries : public ::testing::TestWithParam<EntryCase> {
 protected:
     TempDir dir;
     std::string main = dir.path() + "/";
+    std::vector<std::string> adFolder{dir / "shopad"};
     app::SystemAdFolderFiles files;
     const std::string adPage = "<html>ad page</html>";
     const std::string banner = std::string("GIF89a\0\x01\xff", 9);
@@ -121,12 +123,12 @@ TEST_P(HostileEntries, GiveTheValueWholeInItsOwnLine) {
      : c.box == Box::Home ? entries.homeUrl
                           : entries.logoUrl) = c.value;
 
-    const auto reference = shopcode::ComposeShopCode(plain, main, files);
-    const auto result = shopcode::ComposeShopCode(entries, main, files);
-    ASSERT_TRUE(std::holds_alternative<std::string>(reference));
-    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << "refused";
-    const auto lines = CrLfLines(std::get<std::string>(result));
-    const auto referenceLines = CrLfLines(std::get<std::string>(reference));
+    const auto reference = shopcode::ComposeShopCode(plain, main, adFolder, files);
+    const auto result = shopcode::ComposeShopCode(entries, main, adFolder, files);
+    ASSERT_TRUE(std::holds_alternative<shopcode::ShopCode>(reference));
+    ASSERT_TRUE(std::holds_alternative<shopcode::ShopCode>(result)) << "refused";
+    const auto lines = CrLfLines(std::get<shopcode::ShopCode>(result).text);
+    const auto referenceLines = CrLfLines(std::get<shopcode::ShopCode>(reference).text);
     ASSERT_EQ(lines.size(), 35u) << "a value split the code or ended it early";
     ASSERT_EQ(referenceLines.size(), 35u);
 

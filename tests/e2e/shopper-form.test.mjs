@@ -10,7 +10,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { accessSync, constants, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { accessSync, constants, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
@@ -77,10 +77,15 @@ async function loadPrerequisites() {
 function makeCodePrinter(scratch) {
   const mainDir = path.join(scratch, 'main');
   mkdirSync(mainDir);
+  // The ad folder is filled from these; without them the tool says so and
+  // exits 3.
+  writeFileSync(path.join(mainDir, 'sa.dat'), 'ad page');
+  writeFileSync(path.join(mainDir, 'b.dat'), 'banner');
   const env = {
     ...process.env,
     HOME: path.join(scratch, 'home'),
     XDG_CONFIG_HOME: path.join(scratch, 'home', '.config'),
+    XDG_DATA_HOME: path.join(scratch, 'data'),
   };
   return (args) => execFileSync(CODE_EXE, ['--main-dir', mainDir, ...args], {
     env,

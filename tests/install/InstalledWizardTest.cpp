@@ -231,7 +231,9 @@ protected:
         testsupport::ProgramRun run;
         run.program = prefix + "/bin/pricory-code";
         run.args = std::move(args);
-        run.env = {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/.config"}};
+        run.env = {{"HOME", home},
+                   {"XDG_CONFIG_HOME", home + "/.config"},
+                   {"XDG_DATA_HOME", std::nullopt}};
         const auto result = testsupport::RunProgram(run);
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         return result.out;
@@ -314,8 +316,6 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     const std::string standard = CodeToolOutput({});
     ASSERT_TRUE(AllLinesEndWithCrLf(standard)) << standard;
     const std::string custom = CodeToolOutput({"--custom", "--home", "http://www.example.com/"});
-    // The tool filled the ad folder too; what is there later is the wizard's.
-    fs::remove_all(data + "/shopad");
 
     StartWizard(Browser::ByName);
     screen->MovePointerAway();
@@ -362,9 +362,12 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     Click({kPanel1}, kButtonNext);
     EXPECT_EQ(CopyCode(standard), custom) << "the custom code for the typed address";
     screen->Shot("06-custom-code");
-    ASSERT_TRUE(Exists(data + "/shopad/shopperad.htm")) << "the wizard filled no ad folder";
-    EXPECT_EQ(ReadFile(data + "/shopad/shopperad.htm"), ReadFile(data + "/sa.dat"));
-    EXPECT_EQ(ReadFile(data + "/shopad/banner.gif"), ReadFile(data + "/b.dat"));
+    // The user's own ad folder, in the data home.
+    const std::string adFolder = desktop->root / "data/pricory/shopad";
+    ASSERT_TRUE(Exists(adFolder + "/shopperad.htm")) << "the wizard filled no ad folder";
+    EXPECT_EQ(ReadFile(adFolder + "/shopperad.htm"), ReadFile(data + "/sa.dat"));
+    EXPECT_EQ(ReadFile(adFolder + "/banner.gif"), ReadFile(data + "/b.dat"));
+    EXPECT_FALSE(Exists(data + "/shopad")) << "the install folder is left as installed";
 
     Click({kPanel1}, kButtonBack);
     Click({kGroupBox4}, kButtonShowShop);

@@ -16,15 +16,15 @@ namespace {
 
 class NoFiles final : public shopcode::AdFolderFiles {
 public:
-    void MakeFolder(std::string_view) override {}
-    void CopyReplacing(std::string_view, std::string_view) override {}
+    shopcode::FileFailure MakeFolder(std::string_view) override { return {}; }
+    shopcode::FileFailure CopyReplacing(std::string_view, std::string_view) override { return {}; }
     [[nodiscard]] char Separator() const override { return '/'; }
 };
 
 std::string StandardCode(bool compact) {
     NoFiles files;
-    const auto result = shopcode::ComposeShopCode({false, compact, "", "", ""}, "", files);
-    return std::get<std::string>(result);
+    const auto result = shopcode::ComposeShopCode({false, compact, "", "", ""}, "", {}, files);
+    return std::get<shopcode::ShopCode>(result).text;
 }
 
 TEST(ShopTemplate, StandardCodeMatchesGoldenFilesByteForByte) {

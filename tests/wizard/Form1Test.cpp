@@ -1,4 +1,5 @@
 #include "WizardFixture.h"
+#include "platform/AdFolder.h"
 #include "shopcode/ServiceSettings.h"
 
 #include <QCheckBox>
@@ -262,7 +263,9 @@ TEST_F(WizardTest, NextBackNextShowsOnlyTheNewestCode) {
     EXPECT_NE(second.find("Second title"), std::string::npos);
     EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 35) << "one code, not two";
     EXPECT_NE(second.find("size=\"1\""), std::string::npos);
-    EXPECT_EQ(adFolder.calls.size(), 6u) << "the ad folder is filled on each Next";
+    // Each Next makes the ad folder's levels and copies the two files.
+    EXPECT_EQ(adFolder.calls.size(), 2 * (platform::AdFolderLevels(app::MainDir).size() + 2))
+        << "the ad folder is filled on each Next";
 }
 
 TEST_F(WizardTest, CopyPutsTheWholeCodeOnTheClipboardWhateverIsSelected) {

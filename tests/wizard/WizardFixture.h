@@ -18,9 +18,13 @@ namespace testsupport {
 class NotedAdFolderFiles final : public shopcode::AdFolderFiles {
 public:
     std::vector<std::string> calls;
-    void MakeFolder(std::string_view path) override { calls.push_back(std::string{path}); }
-    void CopyReplacing(std::string_view, std::string_view to) override {
+    shopcode::FileFailure MakeFolder(std::string_view path) override {
+        calls.push_back(std::string{path});
+        return {};
+    }
+    shopcode::FileFailure CopyReplacing(std::string_view, std::string_view to) override {
         calls.push_back(std::string{to});
+        return {};
     }
     [[nodiscard]] char Separator() const override { return '/'; }
 };

@@ -121,7 +121,10 @@ bool ReplaceFile(const std::string& target, std::optional<mode_t> mode, Produce&
     const bool written = produce(fd.get()) && (!mode || ::fchmod(fd.get(), *mode) == 0) &&
                          ::fsync(fd.get()) == 0 && fd.Close();
     if (!written || ::rename(temp->first.c_str(), target.c_str()) != 0) {
+        // The caller reports why the write failed, not how the cleanup went.
+        const int why = errno;
         ::unlink(temp->first.c_str());
+        errno = why;
         return false;
     }
     return true;
@@ -144,8 +147,12 @@ bool MakeFolder(const std::string& path) {
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
     Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat st {};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
         return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
     return ReplaceFile(to, st.st_mode & 07777, [&](int out) {
         char buffer[65536];
         for (;;) {
