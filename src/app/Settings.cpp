@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include "platform/Files.h"
+
 namespace app {
 
 std::string MainDir;

@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "shopcode/ComposeShopCode.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -58,9 +59,13 @@ public:
     std::vector<std::string> folders;
     std::vector<std::pair<std::string, std::string>> copies;
 
-    void MakeFolder(std::string_view path) override { folders.emplace_back(path); }
-    void CopyReplacing(std::string_view from, std::string_view to) override {
+    shopcode::FileFailure MakeFolder(std::string_view path) override {
+        folders.emplace_back(path);
+        return std::nullopt;
+    }
+    shopcode::FileFailure CopyReplacing(std::string_view from, std::string_view to) override {
         copies.emplace_back(from, to);
+        return std::nullopt;
     }
     [[nodiscard]] char Separator() const override { return '/'; }
 };
@@ -78,12 +83,12 @@ TEST(ReadMainDir, AValueWithoutItsSeparatorStillNamesTheFolder) {
     RecordingAdFolder files;
     const auto code = shopcode::ComposeShopCode(
         {true, false, "My Shop", "http://www.example.com/", "http://www.example.com/l.gif"},
-        mainDir, files);
-    ASSERT_TRUE(std::holds_alternative<std::string>(code));
-    EXPECT_EQ(files.folders, std::vector<std::string>{"/tmp/x/md/shopad"});
+        mainDir, std::vector<std::string>{"/data/shopad"}, files);
+    ASSERT_TRUE(std::holds_alternative<shopcode::ShopCode>(code));
+    // The two data files come from inside the folder, wherever the ad folder is.
     const std::vector<std::pair<std::string, std::string>> copies{
-        {"/tmp/x/md/sa.dat", "/tmp/x/md/shopad/shopperad.htm"},
-        {"/tmp/x/md/b.dat", "/tmp/x/md/shopad/banner.gif"}};
+        {"/tmp/x/md/sa.dat", "/data/shopad/shopperad.htm"},
+        {"/tmp/x/md/b.dat", "/data/shopad/banner.gif"}};
     EXPECT_EQ(files.copies, copies);
 }
 
