@@ -5,7 +5,7 @@
 PRICORY_RUN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libglib2.0-dev
     shared-mime-info xdg-utils fonts-liberation)
 PRICORY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
-    imagemagick chromium clang libclang-rt-14-dev libx11-dev)
+    imagemagick chromium nodejs clang libclang-rt-14-dev libx11-dev)
 
 pricory_missing_packages() {
     local p
