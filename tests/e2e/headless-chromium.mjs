@@ -133,7 +133,6 @@ export class Page {
   #targetId;
   #sessionId;
   #timeout;
-  #mainFrameId = null;
   #url = 'about:blank';
   #loaded = true;
   #navigationWaiters = new Set();
@@ -147,7 +146,6 @@ export class Page {
       if (message.sessionId !== sessionId)
         return false;
       if (message.method === 'Page.frameNavigated' && !message.params.frame.parentId) {
-        this.#mainFrameId = message.params.frame.id;
         this.#url = message.params.frame.url;
         this.#loaded = false;
       } else if (message.method === 'Page.loadEventFired') {
