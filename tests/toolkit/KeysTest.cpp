@@ -106,6 +106,35 @@ TEST_F(KeysTest, EnterAndSpacePressOnlyTheFocusedButton) {
     EXPECT_TRUE(mainWindow.Visible()) << "Escape closes nothing";
 }
 
+TEST_F(KeysTest, AnAccessKeyPressesAtOnce) {
+    // What the handler changes is there for the very next key: F1, say.
+    Key(Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(clicks["ButtonNext"], 1);
+    Settle();
+    EXPECT_EQ(clicks["ButtonNext"], 1) << "and only once";
+}
+
+TEST_F(KeysTest, EscapePressesTheCancelButtonOfItsOwnWindow) {
+    FormDescription viewer = ViewerDescription();
+    for (ControlDescription& c : viewer.controls)
+        c.cancel = c.name == "ViewerButton";
+    toolkit::Form& window = app->CreateForm(viewer);
+    int pressed = 0;
+    window.Get<toolkit::Button>("ViewerButton").OnClick = [&] {
+        ++pressed;
+    };
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(pressed, 0) << "not from another window";
+    ShowActive(window);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(pressed, 1);
+    window.Find("ViewerButton").SetEnabled(false);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(pressed, 1) << "not while it is disabled";
+    Settle();
+    EXPECT_EQ(clicks, (std::map<std::string, int>{})) << "the main window's buttons stay";
+}
+
 TEST_F(KeysTest, AClickRunsTheHandlerAtOnce) {
     QTest::mouseClick(W("ButtonAct"), Qt::LeftButton);
     EXPECT_EQ(clicks["ButtonAct"], 1);
