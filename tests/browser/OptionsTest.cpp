@@ -1,4 +1,4 @@
-#include "../wizard/ScreenReading.h"
+#include "../toolkit/ScreenReading.h"
 #include "../wizard/WizardFixture.h"
 
 #include <QFileDialog>

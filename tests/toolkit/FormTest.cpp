@@ -1,8 +1,8 @@
+#include "ScreenReading.h"
 #include "ToolkitFixture.h"
 #include "support/TempDir.h"
 #include "toolkit/ReadableColor.h"
 
-#include <QAccessible>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -244,15 +244,10 @@ QPalette DarkPalette() {
     return dark;
 }
 
-toolkit::Rgb RgbOf(const QColor& c) {
-    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-            static_cast<std::uint8_t>(c.blue())};
-}
-
 // How well a control's text stands out from the window behind it.
 double ContrastOnWindow(QWidget* w) {
-    return toolkit::ContrastRatio(RgbOf(w->palette().color(QPalette::Active, QPalette::WindowText)),
-                                  RgbOf(w->palette().color(QPalette::Active, QPalette::Window)));
+    return testsupport::Contrast(w->palette().color(QPalette::Active, QPalette::WindowText),
+                                 w->palette().color(QPalette::Active, QPalette::Window));
 }
 
 class DarkDesktopTest : public ToolkitTest {
@@ -298,12 +293,6 @@ TEST_F(DarkDesktopTest, FixedColoursGetLighterUntilReadableAndBackWhenTheWindowI
               DarkPalette().color(QPalette::Disabled, QPalette::WindowText));
 }
 
-// What a screen reader announces for a control.
-std::string AccessibleName(QWidget* w) {
-    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(w);
-    return reader ? reader->text(QAccessible::Name).toStdString() : "(not accessible)";
-}
-
 TEST(ToolkitAccessibleTest, BoxesAreNamedByTheControlTheDescriptionNames) {
     auto app = testsupport::MakeApplication();
     FormDescription form;
@@ -332,11 +321,13 @@ TEST(ToolkitAccessibleTest, BoxesAreNamedByTheControlTheDescriptionNames) {
     const auto widget = [&](const char* name) {
         return toolkit::qt::WidgetOf(window.Find(name));
     };
-    EXPECT_EQ(AccessibleName(widget("EditTitled")), "Title for it") << "without the blanks";
-    EXPECT_EQ(AccessibleName(widget("EditAmp")), "Fish & Chips") << "an \"&\" is no access key";
-    EXPECT_EQ(AccessibleName(widget("MemoGroup")), "The group");
-    EXPECT_EQ(AccessibleName(widget("Check")), "Own caption");
-    EXPECT_NE(AccessibleName(widget("EditNone")), "Title for it");
+    EXPECT_EQ(testsupport::AccessibleName(widget("EditTitled")), "Title for it")
+        << "without the blanks";
+    EXPECT_EQ(testsupport::AccessibleName(widget("EditAmp")), "Fish & Chips")
+        << "an \"&\" is no access key";
+    EXPECT_EQ(testsupport::AccessibleName(widget("MemoGroup")), "The group");
+    EXPECT_EQ(testsupport::AccessibleName(widget("Check")), "Own caption");
+    EXPECT_NE(testsupport::AccessibleName(widget("EditNone")), "Title for it");
     // The plain label is also told as the box's label; the one with an "&"
     // is not made a buddy, which would turn its "&" into an access key.
     EXPECT_EQ(qobject_cast<QLabel*>(widget("LabelPlain"))->buddy(), widget("EditTitled"));

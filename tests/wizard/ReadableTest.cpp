@@ -1,9 +1,8 @@
 // Both windows as a reader meets them: every text stands out from what is
 // behind it whatever the desktop's colours, and a screen reader names each
 // box by the label that describes it.
-#include "ScreenReading.h"
+#include "../toolkit/ScreenReading.h"
 #include "WizardFixture.h"
-#include "toolkit/ReadableColor.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +10,7 @@
 
 using testsupport::AccessibleLabel;
 using testsupport::AccessibleName;
+using testsupport::Contrast;
 using testsupport::PaletteOf;
 using testsupport::Scheme;
 using testsupport::TextsShown;
@@ -18,15 +18,6 @@ using testsupport::WaitFor;
 using testsupport::WhenModal;
 
 namespace {
-
-double Contrast(const QColor& a, const QColor& b) {
-    const auto rgb = [](const QColor& c) {
-        return toolkit::Rgb{static_cast<std::uint8_t>(c.red()),
-                            static_cast<std::uint8_t>(c.green()),
-                            static_cast<std::uint8_t>(c.blue())};
-    };
-    return toolkit::ContrastRatio(rgb(a), rgb(b));
-}
 
 struct PaletteCase {
     const char* name;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/ReadableColor.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QColor>
@@ -10,6 +12,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +36,16 @@ inline QPalette PaletteOf(const Scheme& s) {
     p.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
     p.setColor(QPalette::HighlightedText, Qt::white);
     return p;
+}
+
+// How well a text of one colour stands out on another (1 to 21).
+inline double Contrast(const QColor& a, const QColor& b) {
+    const auto rgb = [](const QColor& c) {
+        return toolkit::Rgb{static_cast<std::uint8_t>(c.red()),
+                            static_cast<std::uint8_t>(c.green()),
+                            static_cast<std::uint8_t>(c.blue())};
+    };
+    return toolkit::ContrastRatio(rgb(a), rgb(b));
 }
 
 // One text of a window and the colours it is drawn with.
