@@ -57,8 +57,9 @@ struct ControlDescription {
     bool cancel = false;  // buttons: Escape presses it
     int helpContext = 0;  // 0: ask the container
     Align align = Align::None;
-    // The control whose text names this one to a screen reader, where that
-    // is not its own caption; described before it.
+    // The control of the window whose text names this one to a screen
+    // reader (a label, or the group box a box fills), where its own caption
+    // does not.
     std::string labelledBy;
 };
 

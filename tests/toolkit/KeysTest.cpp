@@ -21,7 +21,8 @@ protected:
             };
         ShowActive(mainWindow);
     }
-    // Waits out Qt's animated press of a button.
+    // Gives a press that should not come (Qt's own animated one, say) the
+    // time it would take.
     static void Settle() { QTest::qWait(300); }
 };
 

@@ -33,6 +33,10 @@ void PrintTo(const PaletteCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// As the "darker" colour schemes of desktop theme tools give it.
+const Scheme DarkScheme{{0x42, 0x42, 0x42}, {0xf0, 0xf0, 0xf0}, {0x35, 0x35, 0x35},
+                        {0xf0, 0xf0, 0xf0}, {0x2a, 0x2a, 0x2a}, {0xe6, 0xe6, 0xe6}};
+
 const PaletteCase Palettes[] = {
     {"PlatformDefault", std::nullopt, true},
     {"WarmLight",
@@ -43,15 +47,7 @@ const PaletteCase Palettes[] = {
             {0xff, 0xff, 0xff},
             {0x00, 0x00, 0x00}},
      true},
-    // As the "darker" colour schemes of desktop theme tools give it.
-    {"Dark",
-     Scheme{{0x42, 0x42, 0x42},
-            {0xf0, 0xf0, 0xf0},
-            {0x35, 0x35, 0x35},
-            {0xf0, 0xf0, 0xf0},
-            {0x2a, 0x2a, 0x2a},
-            {0xe6, 0xe6, 0xe6}},
-     false},
+    {"Dark", DarkScheme, false},
     {"Black",
      Scheme{{0x00, 0x00, 0x00},
             {0xff, 0xff, 0xff},
@@ -69,14 +65,7 @@ const PaletteCase Palettes[] = {
             {0x10, 0x18, 0x22},
             {0xdc, 0xe4, 0xee}},
      false},
-    {"DarkWhileRunning",
-     Scheme{{0x42, 0x42, 0x42},
-            {0xf0, 0xf0, 0xf0},
-            {0x35, 0x35, 0x35},
-            {0xf0, 0xf0, 0xf0},
-            {0x2a, 0x2a, 0x2a},
-            {0xe6, 0xe6, 0xe6}},
-     false, true},
+    {"DarkWhileRunning", DarkScheme, false, true},
 };
 
 class ReadableTest : public testsupport::WizardTest,
