@@ -1,6 +1,7 @@
 #include "toolkit/ReadableColor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace toolkit {
@@ -49,9 +50,35 @@ Rgb ToRgb(Hsl hsl) {
     return {Channel(rgb[0] + grey), Channel(rgb[1] + grey), Channel(rgb[2] + grey)};
 }
 
+// x to the power 2.4, as x squared times the fifth root of x squared, the
+// root found by Newton's steps from above, where they only go down.
+constexpr double PowerOf2Point4(double x) {
+    const double square = x * x;
+    double root = 1;
+    for (int i = 0; i < 100; ++i) {
+        const double fourth = root * root * root * root;
+        const double next = root - (fourth * root - square) / (5 * fourth);
+        if (next >= root)
+            break;
+        root = next;
+    }
+    return square * root;
+}
+
+// The light each of the 256 values of a channel gives, worked out while
+// compiling: the first std::pow of a process costs it some hundred
+// kilobytes of memory, which the start-up cannot spare.
+constexpr std::array<double, 256> LinearChannels = [] {
+    std::array<double, 256> linear{};
+    for (int v = 0; v < 256; ++v) {
+        const double c = v / 255.0;
+        linear[v] = c <= 0.04045 ? c / 12.92 : PowerOf2Point4((c + 0.055) / 1.055);
+    }
+    return linear;
+}();
+
 double Linear(std::uint8_t channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    return LinearChannels[channel];
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "toolkit/ReadableColor.h"
 
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -42,6 +44,17 @@ TEST(ReadableColorTest, ContrastIsMeasuredAsTheAccessibilityGuidelinesDo) {
     EXPECT_NEAR(ContrastRatio(Maroon, White), 10.9, 0.05);
     EXPECT_NEAR(ContrastRatio(Navy, White), 16.0, 0.05);
     EXPECT_NEAR(ContrastRatio({0x77, 0x77, 0x77}, White), 4.48, 0.01);
+}
+
+TEST(ReadableColorTest, EveryChannelValueGivesTheGuidelinesLuminance) {
+    for (int v = 0; v < 256; ++v) {
+        const double c = v / 255.0;
+        const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        const auto value = static_cast<std::uint8_t>(v);
+        EXPECT_NEAR(toolkit::RelativeLuminance({value, value, value}), linear, 1e-12) << v;
+        EXPECT_NEAR(toolkit::RelativeLuminance({value, 0, 0}), 0.2126 * linear, 1e-12) << v;
+        EXPECT_NEAR(toolkit::RelativeLuminance({0, 0, value}), 0.0722 * linear, 1e-12) << v;
+    }
 }
 
 TEST(ReadableColorTest, TheDesignersColoursAreTheClassicOnes) {
