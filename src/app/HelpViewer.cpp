@@ -62,6 +62,8 @@ toolkit::FormDescription HelpViewerDescription(std::string_view windowName) {
     close.bounds = {ViewerWidth - 75 - 8, 8, 75, 25};
     close.tabOrder = 0;
     close.text = "&Close";
+    // A window only to read in: Escape puts it away.
+    close.cancel = true;
     form.controls.push_back(close);
     return form;
 }

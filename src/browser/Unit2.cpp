@@ -31,16 +31,23 @@ toolkit::FormDescription FormOptionsDescription() {
         c.text = text;
         return c;
     };
+    ControlDescription path =
+        make(ControlKind::Edit, "EditBrowser", "GroupBox1", {8, 40, 265, 21}, 0, "");
+    // The box's group has no caption; the label above the box names it.
+    path.labelledBy = "Label1";
+    ControlDescription cancel =
+        make(ControlKind::Button, "Button3", "", {157, 144, 75, 25}, 2, "Cancel");
+    cancel.modalResult = toolkit::ModalResultCancel;
     form.controls = {
         make(ControlKind::GroupBox, "GroupBox1", "", {16, 16, 353, 89}, 0, ""),
-        make(ControlKind::Label, "Label1", "GroupBox1", {8, 24, 98, 13}, -1, "Path to your Browser"),
-        make(ControlKind::Edit, "EditBrowser", "GroupBox1", {8, 40, 265, 21}, 0, ""),
+        make(ControlKind::Label, "Label1", "GroupBox1", {8, 24, 98, 13}, -1,
+             "Path to your Browser"),
+        path,
         make(ControlKind::Button, "Button1", "GroupBox1", {288, 40, 57, 25}, 1, "Browse..."),
         make(ControlKind::Button, "Button2", "", {57, 144, 75, 25}, 1, "Ok"),
-        make(ControlKind::Button, "Button3", "", {157, 144, 75, 25}, 2, "Cancel"),
+        cancel,
         make(ControlKind::Button, "Button4", "", {257, 144, 75, 25}, 3, "Help"),
     };
-    form.controls[5].modalResult = toolkit::ModalResultCancel;
     return form;
 }
 
@@ -63,13 +70,23 @@ TFormOptions::TFormOptions(toolkit::Application& application,
       Button3(Window.Get<toolkit::Button>("Button3")),
       Button4(Window.Get<toolkit::Button>("Button4")), OpenDialog1{"Select Browser", "*.exe", ""},
       profiles_(profiles) {
-    Window.OnShow = [this] { FormShow(); };
-    Button1.OnClick = [this] { Button1Click(); };
-    Button2.OnClick = [this] { Button2Click(); };
-    Button4.OnClick = [this] { Button4Click(); };
+    Window.OnShow = [this] {
+        FormShow();
+    };
+    Button1.OnClick = [this] {
+        Button1Click();
+    };
+    Button2.OnClick = [this] {
+        Button2Click();
+    };
+    Button4.OnClick = [this] {
+        Button4Click();
+    };
 }
 
-void TFormOptions::FormShow() { EditBrowser.SetText(BrowserPath); }
+void TFormOptions::FormShow() {
+    EditBrowser.SetText(BrowserPath);
+}
 
 void TFormOptions::Button1Click() {
     if (OpenDialog1.Execute(Application, Window))
@@ -85,6 +102,8 @@ void TFormOptions::Button2Click() {
     Window.SetModalResult(toolkit::ModalResultOk);
 }
 
-void TFormOptions::Button4Click() { app::ShowHelpTopic(Application, Window.HelpContext()); }
+void TFormOptions::Button4Click() {
+    app::ShowHelpTopic(Application, Window.HelpContext());
+}
 
 } // namespace browser

@@ -37,6 +37,13 @@ ControlDescription Wrapping(ControlDescription c) {
     return c;
 }
 
+// Named for a screen reader by that control's text, not by the group box
+// around it.
+ControlDescription LabelledBy(ControlDescription c, std::string label) {
+    c.labelledBy = std::move(label);
+    return c;
+}
+
 ControlDescription Colored(ControlDescription c, Color color, bool bold = false) {
     c.color = color;
     c.bold = bold;
@@ -56,10 +63,12 @@ toolkit::FormDescription Form1Description() {
     form.helpContext = app::HelpFirstPage;
 
     auto& c = form.controls;
-    ControlDescription pages = Make(ControlKind::PageControl, "PageControl1", "", {0, 0, 688, 411}, 0, "");
+    ControlDescription pages =
+        Make(ControlKind::PageControl, "PageControl1", "", {0, 0, 688, 411}, 0, "");
     pages.align = Align::Client;
     c.push_back(pages);
-    ControlDescription t4 = Make(ControlKind::TabSheet, "T4", "PageControl1", {0, 0, 688, 411}, -1, "");
+    ControlDescription t4 =
+        Make(ControlKind::TabSheet, "T4", "PageControl1", {0, 0, 688, 411}, -1, "");
     t4.helpContext = app::HelpFirstPage;
     t4.align = Align::Client;
     c.push_back(t4);
@@ -93,16 +102,22 @@ toolkit::FormDescription Form1Description() {
                      "Show in Browser"));
     c.push_back(Make(ControlKind::CheckBox, "CheckWantCustom", "GroupBox4", {20, 184, 249, 17}, 0,
                      "I want to create a custom comparison shopper"));
-    c.push_back(Label("Label19", "GroupBox4", {76, 206, 162, 13},
-                      "Title for your Comparison Shopper "));
-    c.push_back(Label("Label20", "GroupBox4", {318, 206, 106, 13}, "Your Home Page URL"));
-    c.push_back(Make(ControlKind::Edit, "EditShopTitle", "GroupBox4", {76, 228, 225, 21}, 1,
-                     "MYSITE Comparison Shopper"));
     c.push_back(
-        Make(ControlKind::Edit, "EditShopURL", "GroupBox4", {316, 228, 209, 21}, 2, "http://"));
-    c.push_back(Label("Label9", "GroupBox4", {366, 260, 156, 13}, "(Suggested Size: 180x180 pixels)"));
-    c.push_back(Label("Label6", "GroupBox4", {76, 262, 168, 13}, "URL for your custom logo (Optional)"));
-    c.push_back(Make(ControlKind::Edit, "EditLogo", "GroupBox4", {78, 276, 451, 21}, 6, "http://"));
+        Label("Label19", "GroupBox4", {76, 206, 162, 13}, "Title for your Comparison Shopper "));
+    c.push_back(Label("Label20", "GroupBox4", {318, 206, 106, 13}, "Your Home Page URL"));
+    c.push_back(LabelledBy(Make(ControlKind::Edit, "EditShopTitle", "GroupBox4", {76, 228, 225, 21},
+                                1, "MYSITE Comparison Shopper"),
+                           "Label19"));
+    c.push_back(LabelledBy(
+        Make(ControlKind::Edit, "EditShopURL", "GroupBox4", {316, 228, 209, 21}, 2, "http://"),
+        "Label20"));
+    c.push_back(
+        Label("Label9", "GroupBox4", {366, 260, 156, 13}, "(Suggested Size: 180x180 pixels)"));
+    c.push_back(
+        Label("Label6", "GroupBox4", {76, 262, 168, 13}, "URL for your custom logo (Optional)"));
+    c.push_back(LabelledBy(
+        Make(ControlKind::Edit, "EditLogo", "GroupBox4", {78, 276, 451, 21}, 6, "http://"),
+        "Label6"));
     c.push_back(Make(ControlKind::Panel, "Panel2", "GroupBox4", {18, 310, 607, 69}, 7, ""));
     c.push_back(Colored(Label("Label7", "Panel2", {10, 8, 332, 13},
                               "Have a high traffic site? Want to earn additional revenue?"),
@@ -116,7 +131,8 @@ toolkit::FormDescription Form1Description() {
                            "on your site.")),
         Color::Navy));
 
-    ControlDescription t5 = Make(ControlKind::TabSheet, "T5", "PageControl1", {0, 0, 688, 411}, -1, "");
+    ControlDescription t5 =
+        Make(ControlKind::TabSheet, "T5", "PageControl1", {0, 0, 688, 411}, -1, "");
     t5.helpContext = app::HelpCodePage;
     t5.align = Align::Client;
     c.push_back(t5);
@@ -131,14 +147,19 @@ toolkit::FormDescription Form1Description() {
         Make(ControlKind::Memo, "MemoShopCode", "GroupBox6", {16, 72, 617, 241}, 0, "");
     memo.readOnly = true;
     memo.scrollBars = true;
+    // The page's heading says what the box holds; the line above it tells
+    // how to use it.
+    memo.labelledBy = "GroupBox6";
     c.push_back(memo);
     c.push_back(Make(ControlKind::Button, "Button1", "GroupBox6", {16, 326, 57, 25}, 1, "Copy"));
 
     ControlDescription strip = Make(ControlKind::Panel, "Panel1", "", {0, 411, 688, 41}, 1, "");
     strip.align = Align::Bottom;
     c.push_back(strip);
-    c.push_back(Label("Label32", "Panel1", {26, 8, 164, 13}, std::string{shopcode::PublisherNotice}));
-    c.push_back(Label("Label42", "Panel1", {36, 22, 140, 13}, std::string{shopcode::ServiceHomeUrl}));
+    c.push_back(
+        Label("Label32", "Panel1", {26, 8, 164, 13}, std::string{shopcode::PublisherNotice}));
+    c.push_back(
+        Label("Label42", "Panel1", {36, 22, 140, 13}, std::string{shopcode::ServiceHomeUrl}));
     c.push_back(Make(ControlKind::Button, "Button7", "Panel1", {240, 8, 75, 25}, 2, "&Help"));
     c.push_back(Make(ControlKind::Button, "Button9", "Panel1", {320, 8, 73, 25}, 3, "&Options"));
     c.push_back(Make(ControlKind::Button, "Button14", "Panel1", {408, 8, 75, 25}, 4, "&Close"));

@@ -141,6 +141,19 @@ TEST_F(HelpViewerTest, OpensAgainAfterItWasClosed) {
     EXPECT_EQ(ShownText(), "Second topic\n\nText of two.");
 }
 
+TEST_F(HelpViewerTest, EscapeClosesTheViewerWhateverHasTheFocusInIt) {
+    for (const char* focused : {"MemoHelpText", "ButtonClose"}) {
+        viewer.Show(helpFile + ">proc1", 1);
+        QWidget* window = ViewerWidget();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        window->findChild<QWidget*>(focused)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(testsupport::WaitFor([] { return !ShownOnScreen(); })) << focused;
+    }
+}
+
 TEST_F(HelpViewerTest, ClosingTheViewerLeavesTheProgramRunning) {
     bool loopWentOn = false;
     QTimer::singleShot(0, [&] {

@@ -1,3 +1,4 @@
+#include "../toolkit/ScreenReading.h"
 #include "../wizard/WizardFixture.h"
 
 #include <QFileDialog>
@@ -134,6 +135,16 @@ TEST_F(OptionsTest, OkKeepsThePathAndRecordsItForTheLauncher) {
     EXPECT_EQ(browser::BrowserPath, "");
     EXPECT_EQ(ReadFile(dir / "config/pricory/pricory.ini"),
               "[Settings]\r\nbrowser=/opt/My Browser/browse\r\n");
+}
+
+TEST_F(OptionsTest, AScreenReaderNamesThePathBoxByItsLabel) {
+    ShowMain();
+    std::string name;
+    (void)RunDialog([&](QWidget* dialog) {
+        name = testsupport::AccessibleName(Dialog("EditBrowser"));
+        dialog->close();
+    });
+    EXPECT_EQ(name, "Path to your Browser");
 }
 
 TEST_F(OptionsTest, EscapeDoesNothingAndEnterPressesOnlyAFocusedButton) {

@@ -176,8 +176,9 @@ protected:
     }
 
     // The user's desktop, X server and screen; then the installed wizard,
-    // started from the user's home, until its main window shows.
-    void StartWizard(Browser kind) {
+    // started from the user's home, until its main window shows. A colour
+    // scheme is given as a desktop's settings give it to every Qt program.
+    void StartWizard(Browser kind, const std::string& colourScheme = "") {
         desktop = std::make_unique<BrowserDesktop>(kind);
         display = std::make_unique<VirtualDisplay>(temp.path());
         screen = std::make_unique<Screen>(*display, ShotsFolder());
@@ -185,6 +186,11 @@ protected:
         Process::Start start;
         start.program = prefix + "/bin/pricory";
         start.env = display->Env();
+        if (!colourScheme.empty()) {
+            testsupport::WriteFile(desktop->root / "config/kdeglobals", colourScheme);
+            start.env["XDG_CURRENT_DESKTOP"] = "KDE";
+            start.env["KDE_SESSION_VERSION"] = "5";
+        }
         start.env["XDG_RUNTIME_DIR"] = desktop->runtime;
         start.env["QT_QPA_PLATFORM"] = std::nullopt; // as a user: Qt picks X itself
         // In a sanitizer build, leaks of the system's libraries are not ours.
@@ -322,17 +328,17 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     screen->Shot("01-first-page");
     screen->Shot("wizard-first-page", mainWindow);
 
-    // Next by its access key. Qt presses a button by its key a moment later,
-    // so Copy is pressed until the clipboard answers; another program reads
-    // it while the wizard, which owns it, still runs.
+    // Next by its access key. The key reaches the wizard a moment after
+    // xdotool returns, so Copy is pressed until the clipboard answers;
+    // another program reads it while the wizard, which owns it, still runs.
     screen->Keys(mainWindow, "alt+greater");
     EXPECT_EQ(CopyCode(std::nullopt), standard) << "the standard shopper code, byte for byte";
     screen->MovePointerAway();
     screen->Shot("02-code-page");
     screen->Shot("wizard-code-page", mainWindow);
 
-    // Back, then Options, both by their keys: Qt runs the two delayed
-    // presses in order, so the dialog opens over the first page.
+    // Back, then Options, both by their keys, pressed in order, so the
+    // dialog opens over the first page.
     screen->Keys(mainWindow, "alt+less");
     screen->Keys(mainWindow, "alt+o");
     const std::string options = screen->WaitForWindows("Options", 1).front();
@@ -373,6 +379,47 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     Click({kGroupBox4}, kButtonShowShop);
     ExpectBrowserShowedTheShopperPage();
     screen->Shot("07-after-show-in-browser");
+
+    screen->PressCloseBox(mainWindow);
+    ExpectExitsWithStatusZero();
+}
+
+// A dark colour scheme, as a desktop's settings tool writes it.
+constexpr const char* kDarkScheme = "[Colors:Window]\n"
+                                    "BackgroundNormal=66,66,66\n"
+                                    "ForegroundNormal=240,240,240\n"
+                                    "[Colors:View]\n"
+                                    "BackgroundNormal=42,42,42\n"
+                                    "ForegroundNormal=230,230,230\n"
+                                    "[Colors:Button]\n"
+                                    "BackgroundNormal=53,53,53\n"
+                                    "ForegroundNormal=240,240,240\n"
+                                    "[Colors:Selection]\n"
+                                    "BackgroundNormal=48,140,198\n"
+                                    "ForegroundNormal=255,255,255\n";
+
+// The pictures of both windows on a dark desktop, beside those of the walk
+// above on a light one. What is readable in them is measured in-process; this
+// shows that the desktop's colours reach the installed program.
+TEST_F(InstalledWizardTest, BothWindowsOnADarkDesktop) {
+    StartWizard(Browser::ByName, kDarkScheme);
+    screen->MovePointerAway();
+    const std::string firstPage = screen->Shot("wizard-first-page-dark", mainWindow);
+    // Left of the group box, where the page shows only the window's colour.
+    EXPECT_EQ(screen->PixelAt(firstPage, 8, 200), "srgb(66,66,66)");
+
+    screen->Keys(mainWindow, "alt+greater");
+    (void)CopyCode(std::nullopt); // the code page is shown
+    screen->MovePointerAway();
+    screen->Shot("wizard-code-page-dark", mainWindow);
+
+    screen->Keys(mainWindow, "alt+less");
+    screen->Keys(mainWindow, "alt+o");
+    const std::string options = screen->WaitForWindows("Options", 1).front();
+    screen->Shot("options-dialog-dark", options);
+    const Point cancel = Middle(screen->GeometryOf(options), {}, kOptionsButton3);
+    screen->Click(cancel.x, cancel.y);
+    (void)screen->WaitForWindows("Options", 0);
 
     screen->PressCloseBox(mainWindow);
     ExpectExitsWithStatusZero();

@@ -194,4 +194,9 @@ std::string Screen::Shot(const std::string& name, const std::string& window) con
     return png;
 }
 
+std::string Screen::PixelAt(const std::string& png, int x, int y) const {
+    const std::string at = std::to_string(x) + "," + std::to_string(y);
+    return Run(convert_, {png, "-format", "%[pixel:p{" + at + "}]", "info:-"});
+}
+
 } // namespace installtest

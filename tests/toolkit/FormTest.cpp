@@ -1,4 +1,7 @@
+#include "ScreenReading.h"
 #include "ToolkitFixture.h"
+#include "support/TempDir.h"
+#include "toolkit/ReadableColor.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -10,10 +13,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 namespace toolkittest {
 namespace {
@@ -140,6 +145,54 @@ TEST_F(ToolkitTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
     EXPECT_EQ(w->pos(), QPoint(10, 20));
 }
 
+// A screen smaller than the windows: that of a high scale factor, where one
+// designed pixel takes two of the screen's.
+class SmallScreenTest : public ::testing::Test {
+protected:
+    testsupport::ScopedEnv scale{"QT_SCALE_FACTOR", "2"};
+    std::unique_ptr<toolkit::Application> app = testsupport::MakeApplication();
+
+    // Where the window's frame is, and the screen's free area.
+    static std::pair<QRect, QRect> Placed(toolkit::Form& form) {
+        form.Show();
+        QWidget* w = toolkit::qt::WidgetOf(form);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return {w->frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry()};
+    }
+};
+
+TEST_F(SmallScreenTest, AWindowLargerThanTheScreenStartsAtItsTopLeftCorner) {
+    FormDescription large = MainDescription();
+    large.clientWidth = 688;
+    large.clientHeight = 452;
+    const auto [window, screen] = Placed(app->CreateForm(large));
+    ASSERT_LT(screen.width(), window.width()) << "the screen is smaller than the window";
+    EXPECT_EQ(window.topLeft(), screen.topLeft());
+}
+
+TEST_F(SmallScreenTest, ASmallWindowIsStillCentred) {
+    FormDescription small = ViewerDescription();
+    small.placement = toolkit::Placement::ScreenCenter;
+    const auto [window, screen] = Placed(app->CreateForm(small));
+    EXPECT_EQ(window.center(), screen.center());
+}
+
+TEST_F(SmallScreenTest, ADesignedPlaceOffTheScreenMovesBackOntoIt) {
+    FormDescription dialog = DialogDescription();
+    dialog.left = 373;
+    dialog.top = 306;
+    const auto [window, screen] = Placed(app->CreateForm(dialog));
+    ASSERT_GT(373 + window.width(), screen.right()) << "the designed place is off the screen";
+    EXPECT_TRUE(screen.contains(window)) << "the whole dialog is on the screen";
+    EXPECT_EQ(window.right(), screen.right()) << "moved only as far as needed";
+    FormDescription fits = DialogDescription();
+    fits.name = "Fits";
+    fits.left = 40;
+    fits.top = 50;
+    const auto [there, unused] = Placed(app->CreateForm(fits));
+    EXPECT_EQ(there.topLeft(), QPoint(40, 50)) << "a place on the screen stays as designed";
+}
+
 TEST_F(ToolkitTest, CaptionsAreShownAsGiven) {
     mainWindow.SetCaption("Report [*] – ünïcode");
     EXPECT_EQ(mainWindow.Caption(), "Report [*] – ünïcode");
@@ -177,8 +230,109 @@ TEST_F(ToolkitTest, FontsAndColoursFollowTheDescription) {
     // A colour given to a container is its controls' colour too.
     EXPECT_EQ(text("CodeBox"), QColor(0, 0, 0));
     EXPECT_EQ(text("LabelCode"), QColor(0, 0, 0));
-    EXPECT_EQ(text("Memo", QPalette::Text), QColor(0, 0, 0));
-    EXPECT_EQ(text("ButtonCopy", QPalette::ButtonText), QColor(0, 0, 0));
+    // Text boxes and buttons keep the desktop's colours.
+    EXPECT_EQ(text("Memo", QPalette::Text), QApplication::palette().color(QPalette::Text));
+    EXPECT_EQ(text("ButtonCopy", QPalette::ButtonText),
+              QApplication::palette().color(QPalette::ButtonText));
+}
+
+// The colours of a desktop whose windows are dark.
+QPalette DarkPalette() {
+    QPalette dark(QColor(0xf0, 0xf0, 0xf0), QColor(0x35, 0x35, 0x35), QColor(0x60, 0x60, 0x60),
+                  QColor(0x20, 0x20, 0x20), QColor(0x30, 0x30, 0x30), QColor(0xe6, 0xe6, 0xe6),
+                  Qt::white, QColor(0x2a, 0x2a, 0x2a), QColor(0x42, 0x42, 0x42));
+    return dark;
+}
+
+// How well a control's text stands out from the window behind it.
+double ContrastOnWindow(QWidget* w) {
+    return testsupport::Contrast(w->palette().color(QPalette::Active, QPalette::WindowText),
+                                 w->palette().color(QPalette::Active, QPalette::Window));
+}
+
+class DarkDesktopTest : public ToolkitTest {
+protected:
+    // Before the windows are made would be better, but the fixture makes
+    // them first; a change before they are shown is what a desktop does
+    // between start and show.
+    void SetUp() override {
+        QApplication::setPalette(DarkPalette());
+        ToolkitTest::SetUp();
+    }
+    void TearDown() override { QApplication::setPalette(QPalette()); }
+};
+
+TEST_F(DarkDesktopTest, FixedColoursGetLighterUntilReadableAndBackWhenTheWindowIsLight) {
+    ShowActive(mainWindow);
+    for (const char* name : {"LabelName", "LabelBold", "CodeBox", "LabelCode"})
+        EXPECT_GE(ContrastOnWindow(W(name)), toolkit::MinimumTextContrast) << name;
+    const QColor maroon = W("LabelName")->palette().color(QPalette::WindowText);
+    EXPECT_GT(maroon.red(), 0x80) << "lighter";
+    EXPECT_EQ(maroon.green(), maroon.blue()) << "of the same hue";
+    const QColor black = W("LabelCode")->palette().color(QPalette::WindowText);
+    EXPECT_EQ(black, W("CodeBox")->palette().color(QPalette::WindowText))
+        << "the container's colour is its controls' too";
+    EXPECT_TRUE(black.red() == black.green() && black.green() == black.blue()) << "a grey";
+    EXPECT_EQ(W("Memo")->palette().color(QPalette::Text), QColor(0xe6, 0xe6, 0xe6))
+        << "the desktop's own text in a text box";
+
+    // The desktop turns light while the program runs: the designed colours
+    // come back.
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::processEvents();
+    EXPECT_EQ(W("LabelName")->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
+    EXPECT_EQ(W("LabelBold")->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+    EXPECT_EQ(W("LabelCode")->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    // And dark again.
+    QApplication::setPalette(DarkPalette());
+    QApplication::processEvents();
+    EXPECT_EQ(W("LabelName")->palette().color(QPalette::WindowText), maroon);
+    // A disabled label keeps the desktop's dimmed look.
+    W("LabelName")->setEnabled(false);
+    EXPECT_EQ(W("LabelName")->palette().color(QPalette::Disabled, QPalette::WindowText),
+              DarkPalette().color(QPalette::Disabled, QPalette::WindowText));
+}
+
+TEST(ToolkitAccessibleTest, BoxesAreNamedByTheControlTheDescriptionNames) {
+    auto app = testsupport::MakeApplication();
+    FormDescription form;
+    form.name = "Named";
+    form.clientWidth = 300;
+    form.clientHeight = 200;
+    auto& c = form.controls;
+    c.push_back(Make(ControlKind::GroupBox, "Group", "", {0, 0, 300, 200}, 0, "The group"));
+    c.push_back(
+        Make(ControlKind::Label, "LabelPlain", "Group", {8, 20, 100, 13}, -1, " Title for it  "));
+    c.push_back(
+        Make(ControlKind::Label, "LabelAmp", "Group", {8, 60, 100, 13}, -1, "Fish & Chips"));
+    auto titled = Make(ControlKind::Edit, "EditTitled", "Group", {8, 36, 150, 21}, 0);
+    titled.labelledBy = "LabelPlain";
+    c.push_back(titled);
+    auto amp = Make(ControlKind::Edit, "EditAmp", "Group", {8, 76, 150, 21}, 1);
+    amp.labelledBy = "LabelAmp";
+    c.push_back(amp);
+    auto memo = Make(ControlKind::Memo, "MemoGroup", "Group", {8, 100, 150, 60}, 2);
+    memo.labelledBy = "Group";
+    c.push_back(memo);
+    c.push_back(Make(ControlKind::Edit, "EditNone", "Group", {160, 36, 100, 21}, 3));
+    c.push_back(
+        Make(ControlKind::CheckBox, "Check", "Group", {8, 170, 100, 17}, 4, "&Own caption"));
+    toolkit::Form& window = app->CreateForm(form);
+    const auto widget = [&](const char* name) {
+        return toolkit::qt::WidgetOf(window.Find(name));
+    };
+    EXPECT_EQ(testsupport::AccessibleName(widget("EditTitled")), "Title for it")
+        << "without the blanks";
+    EXPECT_EQ(testsupport::AccessibleName(widget("EditAmp")), "Fish & Chips")
+        << "an \"&\" is no access key";
+    EXPECT_EQ(testsupport::AccessibleName(widget("MemoGroup")), "The group");
+    EXPECT_EQ(testsupport::AccessibleName(widget("Check")), "Own caption");
+    EXPECT_NE(testsupport::AccessibleName(widget("EditNone")), "Title for it");
+    // The plain label is also told as the box's label; the one with an "&"
+    // is not made a buddy, which would turn its "&" into an access key.
+    EXPECT_EQ(qobject_cast<QLabel*>(widget("LabelPlain"))->buddy(), widget("EditTitled"));
+    EXPECT_EQ(qobject_cast<QLabel*>(widget("LabelAmp"))->buddy(), nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(widget("LabelAmp"))->text(), "Fish & Chips");
 }
 
 TEST_F(ToolkitTest, ControlsHaveTheLookAndLimitsAsked) {
@@ -337,6 +491,12 @@ TEST_F(ToolkitTest, TheClientAreaFollowsTheWindowsSize) {
     EXPECT_EQ(Of(mainWindow)->size(), QSize(420, 300)) << "not below the designed size";
 }
 
+ControlDescription Labelled(std::string label) {
+    auto edit = Make(ControlKind::Edit, "E", "", {}, 0);
+    edit.labelledBy = std::move(label);
+    return edit;
+}
+
 TEST(ToolkitDescriptionTest, FaultyDescriptionsAreRefused) {
     auto app = testsupport::MakeApplication();
     const auto withControls = [](std::vector<ControlDescription> controls) {
@@ -362,6 +522,9 @@ TEST(ToolkitDescriptionTest, FaultyDescriptionsAreRefused) {
         {"a button on a page control",
          {Make(ControlKind::PageControl, "PC", "", {}, 0),
           Make(ControlKind::Button, "B", "PC", {}, 0)}},
+        {"named by a control that is not there", {Labelled("Missing")}},
+        {"named by a control without a text",
+         {Make(ControlKind::Panel, "P", "", {}), Labelled("P")}},
     };
     for (const auto& c : cases)
         EXPECT_THROW((void)app->CreateForm(withControls(c.controls)), std::invalid_argument)

@@ -320,6 +320,20 @@ TEST_F(WizardTest, HelpShowsThePageTopicFromButtonAndF1) {
     EXPECT_EQ(helpShown, expected);
 }
 
+TEST_F(WizardTest, F1RightAfterTheAccessKeyOfNextShowsTheCodePagesTopic) {
+    ShowMain();
+    for (const char* focused : {"CheckWantCustom", "EditShopTitle", "ButtonNext"}) {
+        Main(focused)->setFocus();
+        QTest::keyClick(MainWindow(), Qt::Key_Greater, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        ASSERT_FALSE(helpShown.empty()) << focused;
+        EXPECT_EQ(helpShown.back().second, 1002) << "with the focus on " << focused;
+        EXPECT_EQ(ActivePage(), "T5");
+        Click("ButtonBack");
+        ASSERT_EQ(ActivePage(), "T4");
+    }
+}
+
 TEST_F(WizardTest, AccessKeysPressTheBottomButtons) {
     ShowMain();
     QWidget* window = MainWindow();
