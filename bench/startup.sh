@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Time from start to the first window on screen, and peak memory, of the
 # installed pricory beside an empty Qt window of the same size, in one run
-# under Xvfb, the two started by turns. Usage: bench/startup.sh [ROUNDS]
+# under Xvfb, started by turns. A third window of that size, showing one line
+# of text, tells how much of the difference any text costs in this toolkit.
+# Usage: bench/startup.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-15}
@@ -55,15 +57,20 @@ median() { # FILE COLUMN
 
 : >"$work/pricory"
 : >"$work/empty"
+: >"$work/text"
 for _ in $(seq "$rounds"); do
     measure Pricory "$stage/bin/pricory" >>"$work/pricory"
     measure EmptyWindow "$build/bin/empty_window" >>"$work/empty"
+    measure TextWindow "$build/bin/empty_window" --text >>"$work/text"
 done
-p=$(median "$work/pricory" 1); e=$(median "$work/empty" 1)
-pm=$(median "$work/pricory" 2); em=$(median "$work/empty" 2)
+p=$(median "$work/pricory" 1); e=$(median "$work/empty" 1); t=$(median "$work/text" 1)
+pm=$(median "$work/pricory" 2); em=$(median "$work/empty" 2); tm=$(median "$work/text" 2)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 echo "start to first window (median of $rounds): pricory ${p} ms, empty window ${e} ms," \
-    "ratio $(awk -v a="$p" -v b="$e" 'BEGIN {printf "%.2f", a / b}')"
+    "ratio $(ratio "$p" "$e")"
 echo "peak memory (median): pricory ${pm} kB, empty window ${em} kB," \
     "difference $(( pm - em )) kB"
+echo "one line of text: ${t} ms, ${tm} kB; pricory to it: ratio $(ratio "$p" "$t")," \
+    "difference $(( pm - tm )) kB"
 echo "libraries pricory maps beyond the empty window's:" \
     "$(comm -23 "$work/libraries.Pricory" "$work/libraries.EmptyWindow" | xargs -r -n1 basename | xargs)"
