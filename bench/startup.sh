@@ -34,7 +34,10 @@ measure() { # TITLE COMMAND...: prints "milliseconds peak-kB"
     local start mapped pid hwm
     timeout 30 "$build/bin/map_watch" "$title" >"$work/map" &
     local watch=$!
-    until grep -q '^ready$' "$work/map" 2>/dev/null; do sleep 0.005; done
+    until grep -q '^ready$' "$work/map" 2>/dev/null; do
+        kill -0 "$watch" 2>/dev/null || { echo "startup.sh: map_watch did not start" >&2; exit 1; }
+        sleep 0.005
+    done
     start=$(date +%s%N)
     "$@" >/dev/null 2>&1 &
     pid=$!
