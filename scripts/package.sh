@@ -36,7 +36,7 @@ mkdir -p "$out"
 # mapped away so that no path of this machine is compiled into a program.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-cxxflags="${cxxflags//-ffile-prefix-map=$root=./} -ffile-prefix-map=$root=. -ffile-prefix-map=$build=."
+cxxflags="${cxxflags//"-ffile-prefix-map=$root=."/} -ffile-prefix-map=$root=. -ffile-prefix-map=$build=."
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 echo "== Debian package: release build in $build"
