@@ -5,6 +5,7 @@
 #include "shopcode/ComposeShopCode.h"
 #include "shopcode/ServiceSettings.h"
 #include "shopcode/ShopTemplate.h"
+#include "support/CrLfLines.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <optional>
@@ -52,20 +53,6 @@ std::string Escaped(std::string_view value) {
             out += c;
     }
     return out;
-}
-
-// Lines ending in CR LF; nothing when any CR or LF stands elsewhere or the
-// text does not end in CR LF.
-std::optional<std::vector<std::string_view>> CrLfLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        if (end == std::string_view::npos || text.substr(end, 2) != "\r\n")
-            return std::nullopt;
-        lines.push_back(text.substr(0, end));
-        text.remove_prefix(end + 2);
-    }
-    return lines;
 }
 
 // The placeholders are the first three "%s" after the four header lines.
@@ -122,14 +109,14 @@ void CheckCode(const shopcode::ShopEntries& entries, std::string_view mainDir, c
 
     const shopcode::ShopCode& shopCode = std::get<shopcode::ShopCode>(result);
     const std::string& code = shopCode.text;
-    const auto lines = CrLfLines(code);
-    FUZZ_CHECK(lines && lines->size() == 35);
-    const auto templateLines =
-        CrLfLines(entries.compact ? shopcode::ShopTemplateCompact : shopcode::ShopTemplateFull);
-    FUZZ_CHECK(templateLines && templateLines->size() == 35);
+    const auto lines = testsupport::CrLfLines(code);
+    FUZZ_CHECK(lines.size() == 35);
+    const auto templateLines = testsupport::CrLfLines(
+        entries.compact ? shopcode::ShopTemplateCompact : shopcode::ShopTemplateFull);
+    FUZZ_CHECK(templateLines.size() == 35);
     for (std::size_t i = 0; i < 35; ++i) {
         if (i < 4 || i > 6)
-            FUZZ_CHECK((*lines)[i] == (*templateLines)[i]);
+            FUZZ_CHECK(lines[i] == templateLines[i]);
     }
 
     const std::string_view standard[3] = {"", shopcode::ServiceHomeUrl, "Gleanix"};
@@ -138,7 +125,7 @@ void CheckCode(const shopcode::ShopEntries& entries, std::string_view mainDir, c
         entries.homeUrl, entries.title};
     const char* const names[3] = {"logo", "home", "title"};
     for (std::size_t i = 0; i < 3; ++i) {
-        const std::string_view line = (*lines)[4 + i];
+        const std::string_view line = lines[4 + i];
         const std::string head =
             std::string("<input type=\"hidden\" name=\"") + names[i] + "\" value=\"";
         FUZZ_CHECK(line.starts_with(head) && line.ends_with("\">"));

@@ -1,6 +1,7 @@
 #include "app/AdFolderFiles.h"
 #include "app/Settings.h"
 #include "platform/ProfileFiles.h"
+#include "support/CrLfLines.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -15,19 +16,6 @@ using testsupport::WriteFile;
 namespace {
 
 // Entries no owner would type on purpose: every box is taken as it stands.
-
-std::vector<std::string> CrLfLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            return {}; // the last line must end in CR LF too
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
 
 // What an attribute value is allowed to become; every other byte stays.
 std::string AsAttribute(const std::string& typed) {
@@ -127,8 +115,9 @@ TEST_P(HostileEntries, GiveTheValueWholeInItsOwnLine) {
     const auto result = shopcode::ComposeShopCode(entries, main, adFolder, files);
     ASSERT_TRUE(std::holds_alternative<shopcode::ShopCode>(reference));
     ASSERT_TRUE(std::holds_alternative<shopcode::ShopCode>(result)) << "refused";
-    const auto lines = CrLfLines(std::get<shopcode::ShopCode>(result).text);
-    const auto referenceLines = CrLfLines(std::get<shopcode::ShopCode>(reference).text);
+    const auto lines = testsupport::CrLfLines(std::get<shopcode::ShopCode>(result).text);
+    const auto referenceLines =
+        testsupport::CrLfLines(std::get<shopcode::ShopCode>(reference).text);
     ASSERT_EQ(lines.size(), 35u) << "a value split the code or ended it early";
     ASSERT_EQ(referenceLines.size(), 35u);
 
