@@ -17,6 +17,10 @@ namespace platform {
 // parent is missing).
 bool MakeFolder(const std::string& path);
 
+// Creates path with every missing folder above it. True when it is a folder
+// afterwards, also when it already was.
+bool MakeFolders(const std::string& path);
+
 // Copies from to to, replacing to as a whole: a copy that fails half-way
 // leaves an older file as it was.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
