@@ -172,11 +172,15 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
     return std::string{value};
 }
 
+bool CanWriteProfileValue(std::string_view section, std::string_view key, std::string_view value) {
+    return IsUsableName(section) && section.find(']') == std::string_view::npos &&
+           IsUsableName(key) && key.find('=') == std::string_view::npos && key.front() != '[' &&
+           !HasLineBreak(value);
+}
+
 std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section,
                                            std::string_view key, std::string_view value) {
-    if (!IsUsableName(section) || section.find(']') != std::string_view::npos ||
-        !IsUsableName(key) || key.find('=') != std::string_view::npos || key.front() == '[' ||
-        HasLineBreak(value))
+    if (!CanWriteProfileValue(section, key, value))
         return std::nullopt;
 
     const std::string encoded = EncodeValue(value);
