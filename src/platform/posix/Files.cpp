@@ -227,13 +227,6 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
     }
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    FileRead read = ReadRegularFile(path, SIZE_MAX);
-    if (read.result != FileRead::Result::Read)
-        return std::nullopt;
-    return std::move(read.text);
-}
-
 std::string FolderSettingAsPrefix(std::string folder) {
     if (!folder.empty() && folder.back() != '/')
         folder += '/';

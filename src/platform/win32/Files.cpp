@@ -145,13 +145,6 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
     return {FileRead::Result::Read, std::move(contents)};
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    FileRead read = ReadRegularFile(path, SIZE_MAX);
-    if (read.result != FileRead::Result::Read)
-        return std::nullopt;
-    return std::move(read.text);
-}
-
 // The installer writes "main dir" with its backslash, and the program uses
 // it as a plain prefix, as it always did.
 std::string FolderSettingAsPrefix(std::string folder) {
