@@ -1,15 +1,26 @@
 # The one place that looks at the target system: it picks the implementation
 # of each system-dependent layer. Everything above those layers links
 # pricory::platform and pricory::toolkit_backend and never asks.
+#
+# PRICORY_PLATFORM_COMPLETE: the platform layer has its real functions, so
+# what needs only it (navrun, the platform's own tests) is built.
+# PRICORY_TOOLKIT_COMPLETE: the toolkit backend exists, so the windows, the
+# programs above them, the data and the benchmarks are built.
+# PRICORY_BACKENDS_COMPLETE: both.
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(PRICORY_PLATFORM_BACKEND win32)
     set(PRICORY_TOOLKIT_BACKEND win32)
-    # TODO: true once src/platform/win32 and src/toolkit/win32 hold the real
-    # functions and controls; until then only the system-neutral libraries
-    # and their tests are configured.
-    set(PRICORY_BACKENDS_COMPLETE FALSE)
+    set(PRICORY_PLATFORM_COMPLETE TRUE)
+    # TODO: true once src/toolkit/win32 holds the controls.
+    set(PRICORY_TOOLKIT_COMPLETE FALSE)
 else()
     set(PRICORY_PLATFORM_BACKEND posix)
     set(PRICORY_TOOLKIT_BACKEND qt)
+    set(PRICORY_PLATFORM_COMPLETE TRUE)
+    set(PRICORY_TOOLKIT_COMPLETE TRUE)
+endif()
+if(PRICORY_PLATFORM_COMPLETE AND PRICORY_TOOLKIT_COMPLETE)
     set(PRICORY_BACKENDS_COMPLETE TRUE)
+else()
+    set(PRICORY_BACKENDS_COMPLETE FALSE)
 endif()

@@ -17,8 +17,13 @@ namespace platform {
 // parent is missing).
 bool MakeFolder(const std::string& path);
 
-// Copies from to to, replacing to as a whole: a copy that fails half-way
-// leaves an older file as it was.
+// Creates path with every missing folder above it. True when it is a folder
+// afterwards, also when it already was.
+bool MakeFolders(const std::string& path);
+
+// Copies from to to, replacing an existing to. On Linux the copy replaces it
+// as a whole, so one that fails half-way leaves an older file as it was; on
+// Windows it is the system's own copy (CopyFileA), as it always was there.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
 
 // Writes contents to path through a temporary file beside it, so readers see

@@ -12,16 +12,20 @@ namespace platform {
 inline constexpr std::size_t MaxProfileFileSize = std::size_t{16} << 20;
 
 // Where the files behind a bare profile name live: the user's own file, and
-// the installation's defaults behind it.
+// the installation's defaults behind it. Where the system keeps profile files
+// itself (Windows: in the Windows folder), an empty userDir stands for that
+// place and an empty defaultsDir for no defaults file.
 struct ProfileLocations {
     std::string userDir;
     std::string defaultsDir;
 };
 
-// The system's usual places (implemented per system).
+// The system's usual places.
 [[nodiscard]] ProfileLocations DefaultProfileLocations();
 
-// Profile files addressed by bare name, as the Windows profile functions do.
+// Profile files addressed by bare name, as the Windows profile functions do:
+// on Windows those functions themselves, elsewhere the same rules applied by
+// Pricory to files of its own (ProfileFolders.h).
 class ProfileFiles {
 public:
     ProfileFiles();

@@ -1,36 +1,25 @@
 #include "platform/ProfileText.h"
 
+#include "platform/Text.h"
+
 #include <vector>
 
 namespace platform {
 namespace {
 
+// What the Windows reader takes for blanks around names and values.
+constexpr std::string_view Blanks = " \t\r\v\f";
+
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    return Blanks.find(c) != std::string_view::npos;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+std::string_view TrimBlanks(std::string_view s) {
+    return platform::Trim(s, Blanks);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    a = Trim(a);
-    b = Trim(b);
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
+    return EqualsIgnoringAsciiCase(TrimBlanks(a), TrimBlanks(b));
 }
 
 bool IsQuote(char c) {
@@ -78,13 +67,13 @@ std::string_view Content(std::string_view text, const Line& line) {
 
 // The name of a section header line, or nothing for any other line.
 std::optional<std::string_view> SectionName(std::string_view content) {
-    const std::string_view t = Trim(content);
+    const std::string_view t = TrimBlanks(content);
     if (t.empty() || t.front() != '[')
         return std::nullopt;
     const std::size_t close = t.find(']');
     if (close == std::string_view::npos)
         return std::nullopt;
-    return Trim(t.substr(1, close - 1));
+    return TrimBlanks(t.substr(1, close - 1));
 }
 
 // Where a key's value starts in a line (just past "="), when the line sets key.
@@ -116,7 +105,7 @@ std::optional<KeyLocation> Locate(std::string_view text, const std::vector<Line>
         // Only the first section of that name counts, as on Windows.
         if (name)
             break;
-        if (!Trim(content).empty())
+        if (!TrimBlanks(content).empty())
             found->lastLine = i;
         if (!found->keyLine) {
             if (const auto offset = ValueOffset(content, key)) {
@@ -133,7 +122,7 @@ bool HasLineBreak(std::string_view s) {
 }
 
 bool IsUsableName(std::string_view name) {
-    return !name.empty() && Trim(name) == name && !HasLineBreak(name);
+    return !name.empty() && TrimBlanks(name) == name && !HasLineBreak(name);
 }
 
 // Written so that reading gives back exactly value: a reader trims blanks and
@@ -177,17 +166,21 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
     if (!where || !where->keyLine)
         return std::nullopt;
     const std::string_view content = Content(text, lines[*where->keyLine]);
-    std::string_view value = Trim(content.substr(where->valueOffset));
+    std::string_view value = TrimBlanks(content.substr(where->valueOffset));
     if (IsEnclosedInQuotes(value))
         value = value.substr(1, value.size() - 2);
     return std::string{value};
 }
 
+bool CanWriteProfileValue(std::string_view section, std::string_view key, std::string_view value) {
+    return IsUsableName(section) && section.find(']') == std::string_view::npos &&
+           IsUsableName(key) && key.find('=') == std::string_view::npos && key.front() != '[' &&
+           !HasLineBreak(value);
+}
+
 std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section,
                                            std::string_view key, std::string_view value) {
-    if (!IsUsableName(section) || section.find(']') != std::string_view::npos ||
-        !IsUsableName(key) || key.find('=') != std::string_view::npos || key.front() == '[' ||
-        HasLineBreak(value))
+    if (!CanWriteProfileValue(section, key, value))
         return std::nullopt;
 
     const std::string encoded = EncodeValue(value);
@@ -223,7 +216,7 @@ std::optional<std::string> SetProfileValue(std::string_view text, std::string_vi
         eol = LineEndAfter(text, lines, last);
         if (last.end == last.contentEnd)
             out.append(eol);
-        if (!Trim(Content(text, last)).empty())
+        if (!TrimBlanks(Content(text, last)).empty())
             out.append(eol);
     }
     out.append("[").append(section).append("]").append(eol);

@@ -113,7 +113,8 @@ std::optional<std::pair<std::string, int>> CreateTemporaryBeside(const std::stri
 // Writes through a temporary file and renames it over target; mode, when
 // given, is set on the new file before it takes the old one's place.
 template <typename Produce>
-bool ReplaceFile(const std::string& target, std::optional<mode_t> mode, Produce&& produce) {
+bool ReplaceThroughTemporary(const std::string& target, std::optional<mode_t> mode,
+                             Produce&& produce) {
     auto temp = CreateTemporaryBeside(target);
     if (!temp)
         return false;
@@ -144,6 +145,16 @@ bool MakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0777) == 0;
 }
 
+bool MakeFolders(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash)))
+        return false;
+    return MakeFolder(path) || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
     Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat st {};
@@ -153,7 +164,7 @@ bool CopyFileReplacing(const std::string& from, const std::string& to) {
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return false;
     }
-    return ReplaceFile(to, st.st_mode & 07777, [&](int out) {
+    return ReplaceThroughTemporary(to, st.st_mode & 07777, [&](int out) {
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
@@ -183,7 +194,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
     } else if (errno != ENOENT) {
         return false;
     }
-    return ReplaceFile(*target, mode, [&](int out) { return WriteAll(out, contents); });
+    return ReplaceThroughTemporary(*target, mode, [&](int out) { return WriteAll(out, contents); });
 }
 
 FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
@@ -214,13 +225,6 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
             return {FileRead::Result::Unusable, {}};
         contents.append(buffer, static_cast<std::size_t>(n));
     }
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    FileRead read = ReadRegularFile(path, SIZE_MAX);
-    if (read.result != FileRead::Result::Read)
-        return std::nullopt;
-    return std::move(read.text);
 }
 
 std::string FolderSettingAsPrefix(std::string folder) {

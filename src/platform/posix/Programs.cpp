@@ -2,6 +2,7 @@
 
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -109,21 +110,6 @@ std::string WithoutLinks(const std::string& path) {
     return resolved ? std::string(resolved.get()) : path;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsRunnableFile(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
@@ -200,15 +186,14 @@ std::string FindProgram(const std::string& name) {
 // Windows names are not case-sensitive, so "START" and "NAVRUN.EXE" mean the
 // same as their lower-case forms.
 std::string FindNamedProgram(const std::string& name) {
-    if (EqualsIgnoringCase(name, "start")) {
+    if (EqualsIgnoringAsciiCase(name, "start")) {
         return FindThroughPath("xdg-open");
     }
     if (std::string found = FindProgram(name); !found.empty()) {
         return found;
     }
     constexpr std::string_view suffix = ".exe";
-    if (name.size() > suffix.size() &&
-        EqualsIgnoringCase(std::string_view(name).substr(name.size() - suffix.size()), suffix)) {
+    if (name.size() > suffix.size() && EndsWithIgnoringAsciiCase(name, suffix)) {
         return FindProgram(name.substr(0, name.size() - suffix.size()));
     }
     return {};
@@ -395,7 +380,7 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     return SpawnDetached(found, args);
 }
 
-bool StartCommandLine(const std::string& commandLine) {
+bool StartCommandLine(const std::string& commandLine, ShowState /*show*/) {
     std::vector<std::string> words = SplitCommandLine(commandLine);
     if (words.empty()) {
         return false;
@@ -403,6 +388,12 @@ bool StartCommandLine(const std::string& commandLine) {
     const std::vector<std::string> args(std::make_move_iterator(words.begin() + 1),
                                         std::make_move_iterator(words.end()));
     return StartProgram(words.front(), args);
+}
+
+bool OpenWithAssociatedProgram(const std::string& path) {
+    // Quoted whole: a Linux name may hold anything that splitting would
+    // change, and the opener must get the path byte for byte.
+    return StartCommandLine("start " + QuoteCommandLineWord(path), ShowState::Hidden);
 }
 
 } // namespace platform
