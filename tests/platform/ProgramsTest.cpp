@@ -377,52 +377,14 @@ TEST_F(ProgramsTest, StartedProgramIsDetachedFromTheCaller) {
         << "SIGPIPE stayed ignored";
 }
 
-struct Child {
-    int pid;
-    char state;
-};
-
-std::vector<Child> ChildrenOfThisProcess() {
-    std::vector<Child> children;
-    const std::string self = std::to_string(getpid());
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        std::string stat;
-        try {
-            stat = ReadFile(entry.path() / "stat");
-        } catch (const std::exception&) {
-            continue; // gone meanwhile
-        }
-        const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos) {
-            continue;
-        }
-        std::istringstream fields(stat.substr(close + 1));
-        char state = '?';
-        std::string parent;
-        fields >> state >> parent;
-        if (parent == self) {
-            children.push_back({std::stoi(name), state});
-        }
-    }
-    return children;
-}
-
 TEST_F(ProgramsTest, NoZombieIsLeftAfterManyPrograms) {
     for (int i = 0; i < 200; ++i) {
         ASSERT_TRUE(platform::StartCommandLine("pricorytest-quick " + std::to_string(i),
                                                platform::ShowState::Normal));
     }
-    WaitFor([] { return ChildrenOfThisProcess().empty(); });
-    std::string left;
-    for (const Child& child : ChildrenOfThisProcess()) {
-        left += " " + std::to_string(child.pid) + ":" + child.state;
-    }
-    EXPECT_EQ(left, "") << "children (pid:state) still there";
+    WaitFor([] { return testsupport::ChildrenOfThisProcess().empty(); });
+    EXPECT_EQ(testsupport::ChildrenOfThisProcess(), std::vector<std::string>{})
+        << "children (pid:state) still there";
 }
 
 } // namespace
