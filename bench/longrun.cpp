@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "browser/BrowserPath.h"
 #include "browser/Unit2.h"
+#include "support/Processes.h"
 #include "toolkit/Toolkit.h"
 #include "wizard/Unit1.h"
 
@@ -51,26 +52,7 @@ long OpenDescriptors() {
 
 // Children not yet reaped count too: a zombie still names us as its parent.
 long ChildProcesses() {
-    const long self = ::getpid();
-    long count = 0;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        // The program name in parentheses may hold blanks and parentheses.
-        const std::size_t close = text.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream rest(text.substr(close + 1));
-        std::string state;
-        long ppid = 0;
-        if (rest >> state >> ppid && ppid == self)
-            ++count;
-    }
-    return count;
+    return static_cast<long>(testsupport::ChildrenOfThisProcess().size());
 }
 
 struct Snapshot {
