@@ -45,17 +45,7 @@ std::optional<testsupport::ProgramResult> RunAsUser(const std::string& program,
                                                     const std::vector<std::string>& args,
                                                     const testsupport::EnvironmentChanges& env,
                                                     const std::string& outputs) {
-    std::vector<std::string> argStrings{program};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argStrings)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings = testsupport::MergedEnvironment(env);
-    std::vector<char*> envp;
-    for (std::string& entry : envStrings)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    const testsupport::ExecVectors vectors{program, args, env};
 
     const std::string outPath = outputs + "/out";
     const std::string errPath = outputs + "/err";
@@ -74,7 +64,7 @@ std::optional<testsupport::ProgramResult> RunAsUser(const std::string& program,
             ::_exit(CannotDropPrivileges);
         if (::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir("/") != 0)
             ::_exit(127);
-        ::execve(program.c_str(), argv.data(), envp.data());
+        ::execve(program.c_str(), vectors.Argv(), vectors.Envp());
         ::_exit(127);
     }
     ::close(out);
