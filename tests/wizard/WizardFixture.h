@@ -72,7 +72,8 @@ protected:
         const std::string name = ui->FocusedControl();
         return name.empty() ? "(none)" : name;
     }
-    std::string ActivePage() { return form1->PageControl1.ActivePage().Name(); }
+    // The page the user sees.
+    std::string ActivePage() { return ui->ShownPage("Form1", "PageControl1"); }
 };
 
 } // namespace testsupport

@@ -114,11 +114,15 @@ std::string NameOf(const QWidget* window) {
 }
 
 // Calls answer for the first modal window that opens after now; it returns
-// whether it took that window.
-void WhenNewModal(std::function<bool(QWidget*)> answer) {
+// whether it took that window. pending counts the answers not given yet.
+void WhenNewModal(const std::shared_ptr<int>& pending, std::function<bool(QWidget*)> answer) {
     QPointer<QWidget> openBefore = QApplication::activeModalWidget();
-    WhenModalWindow([openBefore, answer = std::move(answer)](QWidget* modal) {
-        return modal != openBefore.data() && answer(modal);
+    ++*pending;
+    WhenModalWindow([pending, openBefore, answer = std::move(answer)](QWidget* modal) {
+        if (modal == openBefore.data() || !answer(modal))
+            return false;
+        --*pending;
+        return true;
     });
 }
 
@@ -142,6 +146,16 @@ private:
 
 class QtDriver final : public Driver {
 public:
+    QtDriver() = default;
+    QtDriver(const QtDriver&) = delete;
+    QtDriver& operator=(const QtDriver&) = delete;
+    // A test that ends before a modal window it awaited opened has missed it
+    // too, though the wait had not timed out yet.
+    ~QtDriver() override {
+        if (*pending_ > 0)
+            ADD_FAILURE() << *pending_ << " awaited modal window(s) did not open";
+    }
+
     std::optional<WindowState> Window(std::string_view window) override {
         const QWidget* w = ProgramWindow(window);
         if (!w)
@@ -336,7 +350,7 @@ public:
     }
 
     void AnswerNextMessage(std::function<void(const MessageSeen&)> seen) override {
-        WhenNewModal([seen = std::move(seen)](QWidget* modal) {
+        WhenNewModal(pending_, [seen = std::move(seen)](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             if (!box) {
                 ADD_FAILURE() << "a message box was awaited; " << NameOf(modal) << " opened";
@@ -354,7 +368,7 @@ public:
     }
 
     void AnswerNextWindow(std::function<void(const std::string& window)> drive) override {
-        WhenNewModal([drive = std::move(drive)](QWidget* modal) {
+        WhenNewModal(pending_, [drive = std::move(drive)](QWidget* modal) {
             if (!dynamic_cast<toolkit::qt::FormWidget*>(modal)) {
                 ADD_FAILURE() << "one of the program's windows was awaited; " << NameOf(modal)
                               << " opened";
@@ -368,7 +382,7 @@ public:
 
     void AnswerNextChooser(
         std::function<std::optional<std::string>(const ChooserSeen&)> answer) override {
-        WhenNewModal([answer = std::move(answer)](QWidget* modal) {
+        WhenNewModal(pending_, [answer = std::move(answer)](QWidget* modal) {
             auto* chooser = qobject_cast<QFileDialog*>(modal);
             if (!chooser)
                 return false;
@@ -416,6 +430,9 @@ public:
         return testsupport::WaitFor(condition, timeoutMs);
     }
     void Pause(int ms) override { QTest::qWait(ms); }
+
+private:
+    std::shared_ptr<int> pending_ = std::make_shared<int>(0);
 };
 
 } // namespace
