@@ -46,7 +46,6 @@ struct ControlState {
     bool enabled = false;
     bool visible = false;
     bool checked = false;
-    bool focused = false;
     std::string container;  // the control or window that holds it
     toolkit::Bounds bounds; // within the container, in designed pixels
     toolkit::Rgb textColor; // of the enabled text

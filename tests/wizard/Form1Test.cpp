@@ -160,9 +160,9 @@ TEST_F(WizardTest, EveryControlStandsWhereTheDesignerPutIt) {
     EXPECT_EQ(form1->T4.HelpContext(), 1001);
     EXPECT_EQ(form1->T5.HelpContext(), 1002);
     EXPECT_EQ(ActivePage(), "T4");
-    EXPECT_FALSE(form1->CheckWantCustom.Checked());
-    EXPECT_TRUE(form1->RadioShopFull.Checked());
-    EXPECT_FALSE(form1->RadioShopCompact.Checked());
+    EXPECT_FALSE(Main("CheckWantCustom").checked);
+    EXPECT_TRUE(Main("RadioShopFull").checked);
+    EXPECT_FALSE(Main("RadioShopCompact").checked);
     EXPECT_TRUE(Main("MemoShopCode").readOnly);
     EXPECT_EQ(Main("Label2").textColor, (toolkit::Rgb{0x80, 0, 0}));
     EXPECT_EQ(Main("Label7").textColor, (toolkit::Rgb{0, 0, 0x80}));

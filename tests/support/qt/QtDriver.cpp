@@ -232,7 +232,6 @@ public:
         state.visible = w->isVisible();
         const auto* button = qobject_cast<const QAbstractButton*>(w);
         state.checked = button && button->isChecked();
-        state.focused = w->hasFocus();
         if (const QWidget* container = NamedContainer(w)) {
             state.container = container->objectName().toStdString();
             const QPoint at = w->mapTo(container, QPoint(0, 0));
