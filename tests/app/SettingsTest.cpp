@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include "shopcode/ComposeShopCode.h"
+#include "support/RecordingAdFolderFiles.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -52,24 +53,6 @@ TEST(ReadMainDir, TakesTheSettingAsTheWizardDoes) {
     }
 }
 
-// Records what the ad folder would get, so the names can be checked without
-// touching the folder.
-class RecordingAdFolder final : public shopcode::AdFolderFiles {
-public:
-    std::vector<std::string> folders;
-    std::vector<std::pair<std::string, std::string>> copies;
-
-    shopcode::FileFailure MakeFolder(std::string_view path) override {
-        folders.emplace_back(path);
-        return std::nullopt;
-    }
-    shopcode::FileFailure CopyReplacing(std::string_view from, std::string_view to) override {
-        copies.emplace_back(from, to);
-        return std::nullopt;
-    }
-    [[nodiscard]] char Separator() const override { return '/'; }
-};
-
 TEST(ReadMainDir, AValueWithoutItsSeparatorStillNamesTheFolder) {
     TempDir dir;
     std::filesystem::create_directories(dir / "user");
@@ -80,7 +63,7 @@ TEST(ReadMainDir, AValueWithoutItsSeparatorStillNamesTheFolder) {
 
     // The names the programs build by appending to it.
     EXPECT_EQ(std::filesystem::path(mainDir + "pricory.hlp").parent_path(), "/tmp/x/md");
-    RecordingAdFolder files;
+    testsupport::RecordingAdFolderFiles files;
     const auto code = shopcode::ComposeShopCode(
         {true, false, "My Shop", "http://www.example.com/", "http://www.example.com/l.gif"},
         mainDir, std::vector<std::string>{"/data/shopad"}, files);

@@ -3,6 +3,7 @@
 #include "ShopCodeText.h"
 #include "shopcode/ServiceSettings.h"
 #include "shopcode/ShopTemplate.h"
+#include "support/RecordingAdFolderFiles.h"
 
 #include <cstring>
 #include <functional>
@@ -18,28 +19,7 @@ using testsupport::CrLfLines;
 
 namespace {
 
-// Records the ad folder operations in the order they were asked for; an
-// operation on a path in refused fails with that path's reason.
-class RecordingFiles final : public shopcode::AdFolderFiles {
-public:
-    std::vector<std::string> calls;
-    std::map<std::string, std::string, std::less<>> refused;
-    shopcode::FileFailure MakeFolder(std::string_view path) override {
-        calls.push_back("mkdir " + std::string{path});
-        return Refusal(path);
-    }
-    shopcode::FileFailure CopyReplacing(std::string_view from, std::string_view to) override {
-        calls.push_back("copy " + std::string{from} + " -> " + std::string{to});
-        return Refusal(to);
-    }
-    [[nodiscard]] char Separator() const override { return '/'; }
-
-private:
-    shopcode::FileFailure Refusal(std::string_view path) const {
-        const auto it = refused.find(path);
-        return it == refused.end() ? shopcode::FileFailure{} : it->second;
-    }
-};
+using RecordingFiles = testsupport::RecordingAdFolderFiles;
 
 // Where the wizard puts the ad on Windows: one folder in the install folder.
 const std::vector<std::string> InstallAdFolder{"/opt/pricory/shopad"};

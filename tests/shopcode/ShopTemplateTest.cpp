@@ -3,6 +3,7 @@
 #include "ShopCodeText.h"
 #include "shopcode/ComposeShopCode.h"
 #include "shopcode/ServiceSettings.h"
+#include "support/RecordingAdFolderFiles.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -14,15 +15,8 @@ using testsupport::CrLfLines;
 
 namespace {
 
-class NoFiles final : public shopcode::AdFolderFiles {
-public:
-    shopcode::FileFailure MakeFolder(std::string_view) override { return {}; }
-    shopcode::FileFailure CopyReplacing(std::string_view, std::string_view) override { return {}; }
-    [[nodiscard]] char Separator() const override { return '/'; }
-};
-
 std::string StandardCode(bool compact) {
-    NoFiles files;
+    testsupport::RecordingAdFolderFiles files;
     const auto result = shopcode::ComposeShopCode({false, compact, "", "", ""}, "", {}, files);
     return std::get<shopcode::ShopCode>(result).text;
 }

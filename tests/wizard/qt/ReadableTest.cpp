@@ -1,21 +1,18 @@
 // Both windows as a reader meets them: every text stands out from what is
-// behind it whatever the desktop's colours, and a screen reader names each
-// box by the label that describes it.
-#include "../toolkit/ScreenReading.h"
-#include "WizardFixture.h"
+// behind it whatever the desktop's colours. The colours are the toolkit's
+// own, and so is what it drew, which is measured from a picture of the
+// window: this test is Qt's.
+#include "../../toolkit/ScreenReading.h"
+#include "../WizardFixture.h"
+#include "toolkit/qt/QtAccess.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <ostream>
 
-using testsupport::AccessibleLabel;
-using testsupport::AccessibleName;
 using testsupport::Contrast;
 using testsupport::PaletteOf;
 using testsupport::Scheme;
 using testsupport::TextsShown;
-using testsupport::WaitFor;
-using testsupport::WhenModal;
 
 namespace {
 
@@ -93,8 +90,11 @@ protected:
                 << where << ": " << t.name << " is " << t.text.name().toStdString() << " on "
                 << t.behind.name().toStdString();
     }
-    static QColor TextColour(const char* name) {
-        return Main(name)->palette().color(QPalette::Active, QPalette::WindowText);
+    QWidget* WidgetNamed(const char* name) {
+        return toolkit::qt::WidgetOf(form1->Window.Find(name));
+    }
+    QColor TextColour(const char* name) {
+        return WidgetNamed(name)->palette().color(QPalette::Active, QPalette::WindowText);
     }
 };
 
@@ -105,7 +105,8 @@ TEST_P(ReadableTest, EveryTextOfBothWindowsStandsOutFromItsBackground) {
         QApplication::setPalette(PaletteOf(*c.scheme));
         QApplication::processEvents();
     }
-    ExpectAllReadable(MainWindow(), "the first page");
+    QWidget* mainWindow = toolkit::qt::WidgetOf(form1->Window);
+    ExpectAllReadable(mainWindow, "the first page");
 
     if (c.light) {
         // The designer's colours, as designed.
@@ -126,49 +127,24 @@ TEST_P(ReadableTest, EveryTextOfBothWindowsStandsOutFromItsBackground) {
     Click("ButtonNext");
     ASSERT_EQ(ActivePage(), "T5");
     ASSERT_FALSE(form1->MemoShopCode.Text().empty());
-    ExpectAllReadable(MainWindow(), "the code page");
+    ExpectAllReadable(mainWindow, "the code page");
     // The code is shown in the desktop's own colours for text boxes.
-    const QPalette memo = Main("MemoShopCode")->palette();
+    const QPalette memo = WidgetNamed("MemoShopCode")->palette();
     EXPECT_EQ(memo.color(QPalette::Text), QApplication::palette().color(QPalette::Text));
     EXPECT_EQ(memo.color(QPalette::Base), QApplication::palette().color(QPalette::Base));
 
     bool seen = false;
-    WhenModal([&](QWidget* dialog) {
-        EXPECT_EQ(dialog->objectName(), "FormOptions");
-        ExpectAllReadable(dialog, "the Options dialog");
+    ui->AnswerNextWindow([&](const std::string& dialog) {
+        EXPECT_EQ(dialog, "FormOptions");
+        ExpectAllReadable(toolkit::qt::WidgetOf(formOptions->Window), "the Options dialog");
         seen = true;
-        dialog->close();
+        ui->CloseBox(dialog);
     });
     Click("Button9");
-    ASSERT_TRUE(WaitFor([&] { return seen && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(ui->WaitFor([&] { return seen && !ui->AnyModalOpen(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, ReadableTest, ::testing::ValuesIn(Palettes),
                          [](const auto& info) { return std::string{info.param.name}; });
-
-using ScreenReaderTest = testsupport::WizardTest;
-
-TEST_F(ScreenReaderTest, EachBoxIsNamedByTheLabelThatDescribesIt) {
-    ShowMain();
-    const struct {
-        const char* control;
-        const char* name;
-        const char* label; // told as its label too
-    } cases[] = {
-        {"EditShopTitle", "Title for your Comparison Shopper", "Label19"},
-        {"EditShopURL", "Your Home Page URL", "Label20"},
-        {"EditLogo", "URL for your custom logo (Optional)", "Label6"},
-        {"MemoShopCode", "Code to Place on Your Website", nullptr},
-        {"CheckWantCustom", "I want to create a custom comparison shopper", nullptr},
-    };
-    for (const auto& c : cases) {
-        QWidget* control = Main(c.control);
-        ASSERT_NE(control, nullptr) << c.control;
-        EXPECT_EQ(AccessibleName(control), c.name) << c.control;
-        if (c.label) {
-            EXPECT_EQ(AccessibleLabel(control), Main(c.label)) << c.control;
-        }
-    }
-}
 
 } // namespace
