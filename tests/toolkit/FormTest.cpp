@@ -15,9 +15,9 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <stdexcept>
-#include <typeinfo>
 #include <utility>
 
 namespace toolkittest {
@@ -102,11 +102,81 @@ TEST_F(ToolkitTest, ControlsAreFoundByNameAndKind) {
     EXPECT_EQ(mainWindow.Get<toolkit::PageControl>("Pages").ActivePage().Name(), "PageOne");
     EXPECT_TRUE(mainWindow.Get<toolkit::RadioButton>("RadioB").Checked());
     EXPECT_FALSE(mainWindow.Get<toolkit::RadioButton>("RadioA").Checked());
+    EXPECT_FALSE(mainWindow.Get<toolkit::CheckBox>("CheckOne").Checked());
+    EXPECT_EQ(mainWindow.Get<toolkit::Edit>("EditTop").Text(), "top");
+    EXPECT_EQ(mainWindow.Get<toolkit::Label>("LabelName").Text(), "Name & <b>address</b>");
+    EXPECT_EQ(mainWindow.Get<toolkit::GroupBox>("Group").Text(), "Entries");
+    EXPECT_EQ(mainWindow.Get<toolkit::Memo>("Memo").Text(), "");
+    EXPECT_EQ(mainWindow.Get<toolkit::TabSheet>("PageTwo").Name(), "PageTwo");
+    EXPECT_EQ(mainWindow.Get<toolkit::Panel>("Strip").Name(), "Strip");
     EXPECT_THROW((void)mainWindow.Find("NoSuchControl"), std::out_of_range);
+    EXPECT_THROW((void)mainWindow.Get<toolkit::Button>("NoSuchControl"), std::out_of_range);
     EXPECT_THROW((void)dialog.Find("ButtonAct"), std::out_of_range) << "another window's control";
-    EXPECT_THROW((void)mainWindow.Get<toolkit::Button>("EditTop"), std::bad_cast);
-    EXPECT_THROW((void)mainWindow.Get<toolkit::Memo>("EditTop"), std::bad_cast);
-    EXPECT_THROW((void)mainWindow.Get<toolkit::PageControl>("PageOne"), std::bad_cast);
+}
+
+// Kinds that share their operations are still told apart: an edit is no
+// label, a check box no radio button.
+TEST_F(ToolkitTest, AControlOfAnotherKindIsRefused) {
+    const struct {
+        const char* asked;
+        const char* name;
+        std::function<void()> get;
+    } cases[] = {
+        {"Edit", "LabelName",
+         [&] {
+             (void)mainWindow.Get<toolkit::Edit>("LabelName");
+         }},
+        {"Label", "EditTop",
+         [&] {
+             (void)mainWindow.Get<toolkit::Label>("EditTop");
+         }},
+        {"GroupBox", "EditTop",
+         [&] {
+             (void)mainWindow.Get<toolkit::GroupBox>("EditTop");
+         }},
+        {"Edit", "Group",
+         [&] {
+             (void)mainWindow.Get<toolkit::Edit>("Group");
+         }},
+        {"RadioButton", "CheckOne",
+         [&] {
+             (void)mainWindow.Get<toolkit::RadioButton>("CheckOne");
+         }},
+        {"CheckBox", "RadioA",
+         [&] {
+             (void)mainWindow.Get<toolkit::CheckBox>("RadioA");
+         }},
+        {"Panel", "PageOne",
+         [&] {
+             (void)mainWindow.Get<toolkit::Panel>("PageOne");
+         }},
+        {"TabSheet", "Inner",
+         [&] {
+             (void)mainWindow.Get<toolkit::TabSheet>("Inner");
+         }},
+        {"Button", "EditTop",
+         [&] {
+             (void)mainWindow.Get<toolkit::Button>("EditTop");
+         }},
+        {"Memo", "EditTop",
+         [&] {
+             (void)mainWindow.Get<toolkit::Memo>("EditTop");
+         }},
+        {"PageControl", "PageOne",
+         [&] {
+             (void)mainWindow.Get<toolkit::PageControl>("PageOne");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string{c.asked} + " asked of " + c.name);
+        try {
+            c.get();
+            ADD_FAILURE() << "given";
+        } catch (const std::out_of_range& error) {
+            EXPECT_EQ(std::string{error.what()},
+                      std::string{"TestMain: "} + c.name + " is a control of another kind");
+        }
+    }
 }
 
 TEST_F(ToolkitTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
@@ -439,10 +509,21 @@ TEST_F(ToolkitTest, StateChangesReachTheWidgets) {
     EXPECT_EQ(W<QLabel>("LabelName")->text(), "a && b");
 
     auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
-    pages.SetActivePage(mainWindow.Find("PageTwo"));
+    pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
     EXPECT_EQ(W<QStackedWidget>("Pages")->currentWidget(), W("PageTwo"));
-    EXPECT_THROW(pages.SetActivePage(mainWindow.Find("Group")), std::invalid_argument);
+    toolkit::Form& other = app->CreateForm({
+        .name = "Other",
+        .clientWidth = 100,
+        .clientHeight = 100,
+        .controls = {{.kind = ControlKind::PageControl, .name = "OtherPages", .tabOrder = 0},
+                     {.kind = ControlKind::TabSheet,
+                      .name = "OtherPage",
+                      .container = "OtherPages"}},
+    });
+    EXPECT_THROW(pages.SetActivePage(other.Get<toolkit::TabSheet>("OtherPage")),
+                 std::invalid_argument)
+        << "a page of another page control";
     EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
 
     mainWindow.SetHelpContext(42);
@@ -495,7 +576,7 @@ TEST_F(ToolkitTest, TabWalksContainersInTheirOwnTabOrder) {
     EXPECT_EQ(FocusName(), "RadioA");
     // The controls of a hidden page are no stops; those of the shown one are.
     auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
-    pages.SetActivePage(mainWindow.Find("PageTwo"));
+    pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     mainWindow.Find("ButtonAmp").SetFocus();
     std::vector<std::string> second;
     for (int i = 0; i < 4; ++i) {

@@ -18,7 +18,8 @@ protected:
         memo.OnEnter = [this] {
             ++entered;
         };
-        mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(mainWindow.Find("PageTwo"));
+        mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
+            mainWindow.Get<toolkit::TabSheet>("PageTwo"));
         ShowActive(mainWindow);
     }
     QPlainTextEdit* Box() { return W<QPlainTextEdit>("Memo"); }
