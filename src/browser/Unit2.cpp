@@ -102,6 +102,12 @@ TFormOptions::TFormOptions(toolkit::Application& application,
     };
 }
 
+TFormOptions::~TFormOptions() {
+    Window.OnShow = nullptr;
+    for (toolkit::Button* button : {&Button1, &Button2, &Button4})
+        button->OnClick = nullptr;
+}
+
 void TFormOptions::FormShow() {
     EditBrowser.SetText(BrowserPath);
 }

@@ -143,7 +143,8 @@ public:
     virtual void Terminate() = 0;
     // Asks the help engine (SetHelpHandler) for a topic of the help file;
     // the F1 key comes here too, with the context of the focused control's
-    // nearest container that has one.
+    // nearest container that has one. Without a handler (an empty one set)
+    // nothing happens.
     virtual void HelpCommand(int command, int context) = 0;
     using HelpHandler = std::function<void(const std::string& helpFile, int context)>;
     virtual void SetHelpHandler(HelpHandler handler) = 0;

@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ public:
     explicit FaultyApplication(toolkit::Application& real) : real_(real) {}
     int failOnForm = 0; // 1 for the first window made, 0 for none
     std::vector<std::string> errorsShown;
+    int helpCommands = 0;
+    bool helpHandlerSet = false;
 
     void Initialize() override { real_.Initialize(); }
     [[nodiscard]] std::string Title() const override { return real_.Title(); }
@@ -38,8 +41,14 @@ public:
     }
     void Run() override { real_.Run(); }
     void Terminate() override { real_.Terminate(); }
-    void HelpCommand(int command, int context) override { real_.HelpCommand(command, context); }
-    void SetHelpHandler(HelpHandler handler) override { real_.SetHelpHandler(std::move(handler)); }
+    void HelpCommand(int command, int context) override {
+        ++helpCommands;
+        real_.HelpCommand(command, context);
+    }
+    void SetHelpHandler(HelpHandler handler) override {
+        helpHandlerSet = static_cast<bool>(handler);
+        real_.SetHelpHandler(std::move(handler));
+    }
     void ShowException(const std::exception& error) override {
         errorsShown.emplace_back(error.what());
         real_.ShowException(error);
@@ -136,6 +145,33 @@ TEST_F(StartupTest, HelpOpensTheViewerWithTheTopicOfThePage) {
         Widget("Form1")->close();
     });
     EXPECT_EQ(status, 0);
+}
+
+// The application and its windows outlive the run of the program: what is
+// left of them must not reach the forms or the help viewer that are gone.
+TEST_F(StartupTest, AfterTheRunTheWindowsLeftCallIntoNothingThatIsGone) {
+    GiveMainDir(std::string{PRICORY_SOURCE_DIR} + "/data/");
+    QPlainTextEdit* help = nullptr;
+    const int status = RunWith([&] {
+        QTest::mouseClick(Widget("Button7"), Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] {
+            QWidget* viewer = Widget("HelpViewer_proc1");
+            return viewer && viewer->isVisible();
+        }));
+        help = Widget("HelpViewer_proc1")->findChild<QPlainTextEdit*>("MemoHelpText");
+        Widget("Form1")->close();
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_NE(help, nullptr);
+    const QString topic = help->toPlainText();
+    EXPECT_FALSE(application.helpHandlerSet);
+    const int asked = application.helpCommands;
+
+    testsupport::WidgetIn<QPushButton>("Form1", "Button7")->click();
+    testsupport::WidgetIn<QPushButton>("FormOptions", "Button4")->click();
+    EXPECT_EQ(application.helpCommands, asked) << "a handler of a form that is gone ran";
+    application.HelpCommand(toolkit::HelpContextCommand, 1002);
+    EXPECT_EQ(help->toPlainText(), topic) << "the viewer that is gone was asked";
 }
 
 TEST_F(StartupTest, AnErrorWhileStartingIsShownAndTheProgramStillEndsWithZero) {

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <stdexcept>
 
 using testsupport::OpenMessageBox;
 using testsupport::WaitFor;
@@ -391,17 +392,19 @@ TEST_F(WizardTest, TheOptionsDialogLeavesTheWindowAsItWas) {
 
 TEST_F(WizardTest, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
     ShowMain();
-    form1->FormOptions = nullptr; // Options now fails inside its handler
+    application->SetHelpHandler([](const std::string&, int) {
+        throw std::runtime_error("the help cannot be shown");
+    }); // Help now fails inside its handler
     bool shown = false;
     WhenModal([&](QWidget*) {
         QMessageBox* box = OpenMessageBox();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle().toStdString(), "Pricory");
-        EXPECT_EQ(box->text().toStdString(), "the Options dialog has not been made");
+        EXPECT_EQ(box->text().toStdString(), "the help cannot be shown");
         shown = true;
         box->accept();
     });
-    Click("Button9");
+    Click("Button7");
     ASSERT_TRUE(WaitFor([&] { return shown && !QApplication::activeModalWidget(); }));
     Click("ButtonNext");
     EXPECT_EQ(ActivePage(), "T5");
