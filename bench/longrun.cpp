@@ -171,8 +171,7 @@ int main(int argc, char** argv) {
     application->SetTitle("Pricory");
     application->SetHelpHandler([](const std::string&, int) {});
     wizard::TForm1 form1(*application, profiles, adFolder);
-    browser::TFormOptions formOptions(*application, profiles);
-    form1.FormOptions = &formOptions;
+    browser::TFormOptions& formOptions = form1.FormOptions();
     if (app::MainDir != main.string() + "/") {
         std::cerr << "main dir not read from the settings: \"" << app::MainDir << "\"\n";
         return 1;

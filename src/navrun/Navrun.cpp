@@ -11,8 +11,8 @@
 namespace navrun {
 namespace {
 
-constexpr std::string_view kFileScheme = "file:///";
-constexpr std::string_view kExpected = "expected \">file:///\" followed by the path of a file";
+constexpr std::string_view FileScheme = "file:///";
+constexpr std::string_view Expected = "expected \">file:///\" followed by the path of a file";
 
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -122,15 +122,15 @@ std::string RestoreFilePath(std::string_view carried, const FileSystemView& file
 // to UTF-8 before their bytes are encoded.
 std::string FileAddressOf(std::string_view path) {
     std::string address = path.starts_with('/') ? "file://" : "file:///";
-    constexpr char kHex[] = "0123456789ABCDEF";
+    constexpr char Hex[] = "0123456789ABCDEF";
     for (const char c : path) {
         const auto byte = static_cast<unsigned char>(c);
         if (StaysAsItIs(byte)) {
             address += c;
         } else {
             address += '%';
-            address += kHex[byte >> 4];
-            address += kHex[byte & 0x0F];
+            address += Hex[byte >> 4];
+            address += Hex[byte & 0x0F];
         }
     }
     return address;
@@ -139,20 +139,20 @@ std::string FileAddressOf(std::string_view path) {
 Address AddressFromCommandText(std::string_view text, const FileSystemView& files) {
     const std::size_t mark = text.find('>');
     if (mark == std::string_view::npos) {
-        return {{}, "no address: " + std::string(kExpected)};
+        return {{}, "no address: " + std::string(Expected)};
     }
     if (text.substr(0, mark).find_first_not_of(' ') != std::string_view::npos) {
-        return {{}, "unexpected text before \">\": " + std::string(kExpected)};
+        return {{}, "unexpected text before \">\": " + std::string(Expected)};
     }
     const std::string_view address = text.substr(mark + 1);
     // Only a file address: anything else given to a browser or the opener
     // could be taken for an option, or open what the caller never meant to.
-    if (!platform::StartsWithIgnoringAsciiCase(address, kFileScheme)) {
-        return {{}, "not a file address: " + std::string(kExpected)};
+    if (!platform::StartsWithIgnoringAsciiCase(address, FileScheme)) {
+        return {{}, "not a file address: " + std::string(Expected)};
     }
-    const std::string path = RestoreFilePath(address.substr(kFileScheme.size()), files);
+    const std::string path = RestoreFilePath(address.substr(FileScheme.size()), files);
     if (path.empty()) {
-        return {{}, "the address names no file: " + std::string(kExpected)};
+        return {{}, "the address names no file: " + std::string(Expected)};
     }
     return {FileAddressOf(path), {}};
 }

@@ -8,8 +8,6 @@
 #include "platform/AdFolder.h"
 #include "wizard/Unit1Form.h"
 
-#include <stdexcept>
-
 namespace wizard {
 
 TForm1::TForm1(toolkit::Application& application, const platform::ProfileFiles& profiles,
@@ -32,6 +30,23 @@ TForm1::TForm1(toolkit::Application& application, const platform::ProfileFiles& 
       ButtonBack(Window.Get<toolkit::Button>("ButtonBack")),
       ButtonNext(Window.Get<toolkit::Button>("ButtonNext")), profiles_(profiles),
       adFolderFiles_(adFolderFiles) {
+    PageControl1.SetActivePage(T4);
+    app::MainDir = app::ReadMainDir(profiles_);
+    Application.SetHelpFile(app::MainDir + "pricory.hlp>proc1");
+    formOptions_ = std::make_unique<browser::TFormOptions>(Application, profiles_);
+    // Last, so that a window that failed to build leaves no handler behind
+    // that points at a form which never was.
+    ConnectHandlers();
+}
+
+TForm1::~TForm1() {
+    for (toolkit::Button* button :
+         {&ButtonNext, &ButtonBack, &Button7, &Button9, &Button14, &Button1, &ButtonShowShop})
+        button->OnClick = nullptr;
+    MemoShopCode.OnEnter = nullptr;
+}
+
+void TForm1::ConnectHandlers() {
     ButtonNext.OnClick = [this] {
         ButtonNextClick();
     };
@@ -56,10 +71,6 @@ TForm1::TForm1(toolkit::Application& application, const platform::ProfileFiles& 
     MemoShopCode.OnEnter = [this] {
         MemoShopCodeEnter();
     };
-
-    PageControl1.SetActivePage(T4);
-    app::MainDir = app::ReadMainDir(profiles_);
-    Application.SetHelpFile(app::MainDir + "pricory.hlp>proc1");
 }
 
 void TForm1::ButtonNextClick() {
@@ -93,9 +104,7 @@ void TForm1::Button7Click() {
 }
 
 void TForm1::Button9Click() {
-    if (!FormOptions)
-        throw std::logic_error("the Options dialog has not been made");
-    (void)FormOptions->ShowModal();
+    (void)formOptions_->ShowModal();
 }
 
 void TForm1::Button14Click() {
@@ -117,9 +126,7 @@ void TForm1::ButtonShowShopClick() {
 }
 
 void TForm1::OpenInBrowser(const std::string& path) {
-    if (!FormOptions)
-        throw std::logic_error("the Options dialog has not been made");
-    browser::OpenInBrowser(path, Application, Window, *FormOptions, profiles_);
+    browser::OpenInBrowser(path, Application, Window, *formOptions_, profiles_);
 }
 
 } // namespace wizard

@@ -20,6 +20,8 @@ public:
     explicit FaultyApplication(toolkit::Application& real) : real_(real) {}
     int failOnForm = 0; // 1 for the first window made, 0 for none
     std::vector<std::string> errorsShown;
+    int helpCommands = 0;
+    bool helpHandlerSet = false;
 
     void Initialize() override { real_.Initialize(); }
     [[nodiscard]] std::string Title() const override { return real_.Title(); }
@@ -33,8 +35,14 @@ public:
     }
     void Run() override { real_.Run(); }
     void Terminate() override { real_.Terminate(); }
-    void HelpCommand(int command, int context) override { real_.HelpCommand(command, context); }
-    void SetHelpHandler(HelpHandler handler) override { real_.SetHelpHandler(std::move(handler)); }
+    void HelpCommand(int command, int context) override {
+        ++helpCommands;
+        real_.HelpCommand(command, context);
+    }
+    void SetHelpHandler(HelpHandler handler) override {
+        helpHandlerSet = static_cast<bool>(handler);
+        real_.SetHelpHandler(std::move(handler));
+    }
     void ShowException(const std::exception& error) override {
         errorsShown.emplace_back(error.what());
         real_.ShowException(error);
@@ -130,6 +138,33 @@ TEST_F(StartupTest, HelpOpensTheViewerWithTheTopicOfThePage) {
         ui->CloseBox("Form1");
     });
     EXPECT_EQ(status, 0);
+}
+
+// The application and its windows outlive the run of the program: what is
+// left of them must not reach the forms or the help viewer that are gone.
+TEST_F(StartupTest, AfterTheRunTheWindowsLeftCallIntoNothingThatIsGone) {
+    GiveMainDir(std::string{PRICORY_SOURCE_DIR} + "/data/");
+    const int status = RunWith([&] {
+        ui->Click("Form1", "Button7");
+        ASSERT_TRUE(ui->WaitFor([&] { return Visible("HelpViewer_proc1"); }));
+        ui->CloseBox("Form1");
+    });
+    EXPECT_EQ(status, 0);
+    const auto topic = ui->Control("HelpViewer_proc1", "MemoHelpText");
+    ASSERT_TRUE(topic);
+    EXPECT_FALSE(application.helpHandlerSet);
+    const int asked = application.helpCommands;
+
+    // The windows are still there: shown again, their buttons reach nothing.
+    for (const char* window : {"Form1", "FormOptions"}) {
+        ASSERT_TRUE(ui->ShowAndActivate(window)) << window;
+        ui->Click(window, window == std::string{"Form1"} ? "Button7" : "Button4");
+    }
+    EXPECT_EQ(application.helpCommands, asked) << "a handler of a form that is gone ran";
+    application.HelpCommand(toolkit::HelpContextCommand, 1002);
+    ui->Pause(50);
+    EXPECT_EQ(ui->Control("HelpViewer_proc1", "MemoHelpText")->text, topic->text)
+        << "the viewer that is gone was asked";
 }
 
 TEST_F(StartupTest, AnErrorWhileStartingIsShownAndTheProgramStillEndsWithZero) {

@@ -25,7 +25,7 @@ struct InstalledFile {
     bool program;
 };
 
-constexpr InstalledFile kInstalledFiles[] = {
+constexpr InstalledFile InstalledFiles[] = {
     {"bin/pricory", true},
     {"bin/navrun", true},
     {"bin/pricory-code", true},
@@ -63,7 +63,7 @@ testsupport::ProgramResult RunInstalledCodeTool(const std::string& prefix, const
     return testsupport::RunProgram(run);
 }
 
-const std::vector<std::string> kCustomHome = {"--custom", "--home", "http://www.example.com/"};
+const std::vector<std::string> CustomHome = {"--custom", "--home", "http://www.example.com/"};
 
 class InstallTest : public ::testing::Test {
 protected:
@@ -83,7 +83,7 @@ protected:
 TEST_F(InstallTest, LaysOutExactlyItsFilesWithRunnablePrograms) {
     InstallInto(prefix);
     std::set<std::string> expected;
-    for (const InstalledFile& file : kInstalledFiles) {
+    for (const InstalledFile& file : InstalledFiles) {
         SCOPED_TRACE(file.path);
         expected.insert(file.path);
         const std::string path = prefix + "/" + file.path;
@@ -167,7 +167,7 @@ TEST_P(InstalledCodeTool, FillsTheAdFolderOfTheDataFolderItFinds) {
     }
     const std::set<std::string> configBefore = FilesBelow(config);
 
-    const auto result = RunInstalledCodeTool(prefix, home, config, kCustomHome);
+    const auto result = RunInstalledCodeTool(prefix, home, config, CustomHome);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_NE(result.out.find("http://www.example.com/"), std::string::npos) << result.out;
 
@@ -201,7 +201,7 @@ TEST_F(InstallTest, StagedInstallNamesTheFinalPrefixNotTheStagingFolder) {
 
     const std::string staged = stage + finalPrefix;
     std::set<std::string> expected;
-    for (const InstalledFile& file : kInstalledFiles)
+    for (const InstalledFile& file : InstalledFiles)
         expected.insert(file.path);
     ASSERT_TRUE(fs::is_directory(staged));
     EXPECT_EQ(FilesBelow(staged), expected);
@@ -230,7 +230,7 @@ TEST_F(InstallTest, MovedInstallationWorksOnceItsDefaultsLineIsEdited) {
     const std::string data = moved + "/share/pricory/";
     WriteFile(data + "pricory.ini", Defaults(data));
 
-    const auto result = RunInstalledCodeTool(moved, home, config, kCustomHome);
+    const auto result = RunInstalledCodeTool(moved, home, config, CustomHome);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     ASSERT_TRUE(Exists(adFolder + "/shopperad.htm"));
     EXPECT_EQ(ReadFile(adFolder + "/shopperad.htm"), ReadFile(data + "sa.dat"));

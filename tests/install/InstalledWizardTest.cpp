@@ -28,22 +28,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
+constexpr int ScreenWidth = 1024;
+constexpr int ScreenHeight = 768;
 
 // Designed places, relative to their containers.
 struct Rect {
     int left, top, width, height;
 };
-constexpr Rect kGroupBox4{20, 6, 649, 385};
-constexpr Rect kButtonShowShop{72, 150, 153, 25};
-constexpr Rect kCheckWantCustom{20, 184, 249, 17};
-constexpr Rect kGroupBox6{16, 8, 649, 361};
-constexpr Rect kButton1{16, 326, 57, 25};
-constexpr Rect kPanel1{0, 411, 688, 41};
-constexpr Rect kButtonBack{504, 8, 75, 25};
-constexpr Rect kButtonNext{592, 8, 75, 25};
-constexpr Rect kOptionsButton3{157, 144, 75, 25};
+constexpr Rect GroupBox4{20, 6, 649, 385};
+constexpr Rect ButtonShowShop{72, 150, 153, 25};
+constexpr Rect CheckWantCustom{20, 184, 249, 17};
+constexpr Rect GroupBox6{16, 8, 649, 361};
+constexpr Rect Button1{16, 326, 57, 25};
+constexpr Rect Panel1{0, 411, 688, 41};
+constexpr Rect ButtonBack{504, 8, 75, 25};
+constexpr Rect ButtonNext{592, 8, 75, 25};
+constexpr Rect OptionsButton3{157, 144, 75, 25};
 
 struct Point {
     int x, y;
@@ -205,7 +205,7 @@ protected:
         mainWindow = screen->WaitForWindows("Pricory", 1).front();
         mainGeometry = screen->GeometryOf(mainWindow);
         EXPECT_EQ(Describe(mainGeometry),
-                  Describe({(kScreenWidth - 688) / 2, (kScreenHeight - 452) / 2, 688, 452}))
+                  Describe({(ScreenWidth - 688) / 2, (ScreenHeight - 452) / 2, 688, 452}))
             << "the designed client size, centred on the screen";
     }
 
@@ -213,7 +213,7 @@ protected:
         const Point p = Middle(mainGeometry, containers, control);
         screen->Click(p.x, p.y);
     }
-    void ClickCopy() { Click({kGroupBox6}, kButton1); }
+    void ClickCopy() { Click({GroupBox6}, Button1); }
 
     // Presses Copy until the clipboard holds something other than before:
     // what comes back once the code page shows.
@@ -300,7 +300,7 @@ TEST_P(ShowInBrowser, InstalledLauncherShowsTheInstalledPageThenTheWizardEndsCle
     StartWizard(c.browser);
     screen->Shot("1-started");
 
-    Click({kGroupBox4}, kButtonShowShop);
+    Click({GroupBox4}, ButtonShowShop);
     ExpectBrowserShowedTheShopperPage();
     screen->Shot("2-after-show-in-browser");
 
@@ -346,13 +346,13 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     EXPECT_EQ(Describe(dialog), Describe({373, 306, 389, 185})) << "the dialog's designed place";
     screen->Shot("03-options");
     screen->Shot("options-dialog", options);
-    const Point cancel = Middle(dialog, {}, kOptionsButton3);
+    const Point cancel = Middle(dialog, {}, OptionsButton3);
     screen->Click(cancel.x, cancel.y);
     (void)screen->WaitForWindows("Options", 0);
 
     // A custom shopper with the home page box as it starts, "http://".
-    Click({kGroupBox4}, kCheckWantCustom);
-    Click({kPanel1}, kButtonNext);
+    Click({GroupBox4}, CheckWantCustom);
+    Click({Panel1}, ButtonNext);
     std::vector<std::string> shown = screen->WaitForWindows("Pricory", 2);
     const std::string box = shown[0] == mainWindow ? shown[1] : shown[0];
     screen->Shot("04-home-page-warning");
@@ -365,7 +365,7 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     // a second Next.
     screen->Type(mainWindow, "www.example.com/");
     screen->Shot("05-home-page-typed");
-    Click({kPanel1}, kButtonNext);
+    Click({Panel1}, ButtonNext);
     EXPECT_EQ(CopyCode(standard), custom) << "the custom code for the typed address";
     screen->Shot("06-custom-code");
     // The user's own ad folder, in the data home.
@@ -375,8 +375,8 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     EXPECT_EQ(ReadFile(adFolder + "/banner.gif"), ReadFile(data + "/b.dat"));
     EXPECT_FALSE(Exists(data + "/shopad")) << "the install folder is left as installed";
 
-    Click({kPanel1}, kButtonBack);
-    Click({kGroupBox4}, kButtonShowShop);
+    Click({Panel1}, ButtonBack);
+    Click({GroupBox4}, ButtonShowShop);
     ExpectBrowserShowedTheShopperPage();
     screen->Shot("07-after-show-in-browser");
 
@@ -385,24 +385,24 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
 }
 
 // A dark colour scheme, as a desktop's settings tool writes it.
-constexpr const char* kDarkScheme = "[Colors:Window]\n"
-                                    "BackgroundNormal=66,66,66\n"
-                                    "ForegroundNormal=240,240,240\n"
-                                    "[Colors:View]\n"
-                                    "BackgroundNormal=42,42,42\n"
-                                    "ForegroundNormal=230,230,230\n"
-                                    "[Colors:Button]\n"
-                                    "BackgroundNormal=53,53,53\n"
-                                    "ForegroundNormal=240,240,240\n"
-                                    "[Colors:Selection]\n"
-                                    "BackgroundNormal=48,140,198\n"
-                                    "ForegroundNormal=255,255,255\n";
+constexpr const char* DarkScheme = "[Colors:Window]\n"
+                                   "BackgroundNormal=66,66,66\n"
+                                   "ForegroundNormal=240,240,240\n"
+                                   "[Colors:View]\n"
+                                   "BackgroundNormal=42,42,42\n"
+                                   "ForegroundNormal=230,230,230\n"
+                                   "[Colors:Button]\n"
+                                   "BackgroundNormal=53,53,53\n"
+                                   "ForegroundNormal=240,240,240\n"
+                                   "[Colors:Selection]\n"
+                                   "BackgroundNormal=48,140,198\n"
+                                   "ForegroundNormal=255,255,255\n";
 
 // The pictures of both windows on a dark desktop, beside those of the walk
 // above on a light one. What is readable in them is measured in-process; this
 // shows that the desktop's colours reach the installed program.
 TEST_F(InstalledWizardTest, BothWindowsOnADarkDesktop) {
-    StartWizard(Browser::ByName, kDarkScheme);
+    StartWizard(Browser::ByName, DarkScheme);
     screen->MovePointerAway();
     const std::string firstPage = screen->Shot("wizard-first-page-dark", mainWindow);
     // Left of the group box, where the page shows only the window's colour.
@@ -417,7 +417,7 @@ TEST_F(InstalledWizardTest, BothWindowsOnADarkDesktop) {
     screen->Keys(mainWindow, "alt+o");
     const std::string options = screen->WaitForWindows("Options", 1).front();
     screen->Shot("options-dialog-dark", options);
-    const Point cancel = Middle(screen->GeometryOf(options), {}, kOptionsButton3);
+    const Point cancel = Middle(screen->GeometryOf(options), {}, OptionsButton3);
     screen->Click(cancel.x, cancel.y);
     (void)screen->WaitForWindows("Options", 0);
 

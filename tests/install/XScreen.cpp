@@ -11,7 +11,7 @@
 namespace installtest {
 namespace {
 
-constexpr std::chrono::seconds kWindowLimit{60};
+constexpr std::chrono::seconds WindowLimit{60};
 
 std::string ValueAfter(const std::string& text, const std::string& key) {
     std::istringstream lines(text);
@@ -54,7 +54,7 @@ VirtualDisplay::VirtualDisplay(const std::string& folder) : folder_(folder) {
     const auto ready = [&] {
         return session_->Log().find("\nready\n") != std::string::npos;
     };
-    if (!PollUntil([&] { return ready() || !session_->Running(); }, kWindowLimit) || !ready()) {
+    if (!PollUntil([&] { return ready() || !session_->Running(); }, WindowLimit) || !ready()) {
         const std::string log = session_->Log();
         const std::string server = testsupport::Exists(folder + "/xvfb.log")
                                        ? testsupport::ReadFile(folder + "/xvfb.log")
@@ -130,7 +130,7 @@ std::vector<std::string> Screen::WaitForWindows(const std::string& title, std::s
                 ids = Windows(title);
                 return ids.size() == count;
             },
-            kWindowLimit))
+            WindowLimit))
         throw std::runtime_error("expected " + std::to_string(count) +
                                  " shown window(s) titled \"" + title + "\", found " +
                                  std::to_string(ids.size()) + " (screenshots: " + shots_ + ")");

@@ -26,7 +26,7 @@ namespace {
 
 // Writes its arguments, one a line, under its own name in NAVRUN_TEST_RECORDS,
 // and the file appears there whole (written aside, then renamed).
-constexpr const char* kRecorder = R"sh(#!/bin/sh
+constexpr const char* Recorder = R"sh(#!/bin/sh
 out="$NAVRUN_TEST_RECORDS/${0##*/}"
 for a in "$@"; do printf '%s\n' "$a"; done > "$out.part"
 mv "$out.part" "$out"
@@ -34,7 +34,7 @@ mv "$out.part" "$out"
 
 // Lets go of the launcher's output at once, says it is running, and records
 // only when told to, so that it is still running after the launcher has gone.
-constexpr const char* kPatientBrowser = R"sh(#!/bin/sh
+constexpr const char* PatientBrowser = R"sh(#!/bin/sh
 exec >/dev/null 2>&1
 out="$NAVRUN_TEST_RECORDS/${0##*/}"
 echo $$ > "$out.pid.part"
@@ -90,9 +90,9 @@ protected:
              {config + "/pricory", bin, browsers, records, pages, dir / "home", dir / "empty"}) {
             std::filesystem::create_directories(folder);
         }
-        WriteProgram(bin + "/xdg-open", kRecorder);
-        WriteProgram(browser, kRecorder);
-        WriteProgram(bin + "/fake-browser", kRecorder);
+        WriteProgram(bin + "/xdg-open", Recorder);
+        WriteProgram(browser, Recorder);
+        WriteProgram(bin + "/fake-browser", Recorder);
     }
 
     void SetBrowser(const std::string& value) {
@@ -340,7 +340,7 @@ TEST_F(Navrun, AFifoAsItsSettingsFileIsTakenAsNoSettings) {
 
 // The launcher exits at once; the browser it started must not go with it.
 TEST_F(Navrun, BrowserOutlivesTheLauncher) {
-    WriteProgram(browsers + "/patient-browser", kPatientBrowser);
+    WriteProgram(browsers + "/patient-browser", PatientBrowser);
     SetBrowser(browsers + "/patient-browser");
     const ProgramResult r = Launch(MakePage("shopper.htm"));
     ASSERT_EQ(r.exitStatus, 0) << r.err;

@@ -13,7 +13,7 @@ struct CompareCase {
 // Only A to Z fold: the neighbours of the letters in the code table and the
 // bytes above 127 (a letter in some code page, half a UTF-8 character in
 // another) compare as they are.
-constexpr CompareCase kCompares[] = {
+constexpr CompareCase Compares[] = {
     {"navrun.exe", "NAVRUN.EXE", true},
     {"Main Dir", "mAIN dIR", true},
     {"", "", true},
@@ -25,7 +25,7 @@ constexpr CompareCase kCompares[] = {
 };
 
 TEST(TextTest, EqualsIgnoringAsciiCaseFoldsOnlyAToZ) {
-    for (const auto& c : kCompares) {
+    for (const auto& c : Compares) {
         EXPECT_EQ(platform::EqualsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
         EXPECT_EQ(platform::EqualsIgnoringAsciiCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
     }
@@ -65,7 +65,7 @@ struct DecodeCase {
 
 // The ill-formed cases give the length of the maximal ill-formed part, which
 // one replacement character stands for.
-const DecodeCase kDecodes[] = {
+const DecodeCase Decodes[] = {
     {"ascii", "a\xC3", true, 1, U'a'},
     {"two bytes", "\xC3\xA9x", true, 2, U'\u00E9'},
     {"three bytes", "\xE2\x82\xAC", true, 3, U'\u20AC'},
@@ -84,7 +84,7 @@ const DecodeCase kDecodes[] = {
 };
 
 TEST(TextTest, DecodeUtf8TakesOneCharacterOrItsMaximalIllFormedPart) {
-    for (const auto& c : kDecodes) {
+    for (const auto& c : Decodes) {
         const platform::Utf8Char got = platform::DecodeUtf8(c.bytes);
         EXPECT_EQ(got.valid, c.valid) << c.name;
         EXPECT_EQ(got.length, c.length) << c.name;

@@ -79,7 +79,7 @@ struct ReadCase {
     std::string value;
 };
 
-const ReadCase kReads[] = {
+const ReadCase Reads[] = {
     {"as written", "[Settings]\r\nmain dir=C:\\Pricory\\\r\n", "Settings", "main dir",
      "C:\\Pricory\\"},
     {"names in capitals", "[SETTINGS]\r\nMAIN DIR=C:\\P\\\r\n", "settings", "Main Dir", "C:\\P\\"},
@@ -91,7 +91,7 @@ const ReadCase kReads[] = {
 
 TEST_F(ProfileFunctionsTest, ReadingFollowsTheFunctionsRules) {
     EXPECT_EQ(Read("Settings", "main dir"), "(default)") << "no file";
-    for (const auto& c : kReads) {
+    for (const auto& c : Reads) {
         Flush();
         WriteFile(file, c.text);
         EXPECT_EQ(Read(c.section, c.key), c.value) << c.name;
@@ -259,11 +259,11 @@ std::string RecorderExe() {
 // Pages of this kind open with the recorder, set in the prefix's registry
 // the way an installed browser sets it. The extension is the tests' own, so
 // no other test's association of pages is touched.
-constexpr const char* kExtension = ".pricorytest";
+constexpr const char* Extension = ".pricorytest";
 
 void AssociateWithRecorder() {
     const std::string command = "\"" + RecorderExe() + "\" \"%1\"";
-    ASSERT_EQ(::RegSetValueA(HKEY_CLASSES_ROOT, kExtension, REG_SZ, "PricoryTest.Page", 16),
+    ASSERT_EQ(::RegSetValueA(HKEY_CLASSES_ROOT, Extension, REG_SZ, "PricoryTest.Page", 16),
               ERROR_SUCCESS);
     ASSERT_EQ(::RegSetValueA(HKEY_CLASSES_ROOT, "PricoryTest.Page\\shell\\open\\command", REG_SZ,
                              command.c_str(), static_cast<DWORD>(command.size())),
@@ -279,7 +279,7 @@ class ProgramsOnWindowsTest : public ::testing::Test {
 protected:
     TempDir dir;
     const std::string record = In(dir, "record.txt");
-    const std::string page = In(dir, "A long folder name") + "\\shopper" + kExtension;
+    const std::string page = In(dir, "A long folder name") + "\\shopper" + Extension;
 
     void SetUp() override {
         AssociateWithRecorder();
@@ -312,7 +312,7 @@ TEST_F(ProgramsOnWindowsTest, TheAssociatedProgramIsFoundForAnExistingFile) {
     EXPECT_TRUE(
         platform::EqualsIgnoringAsciiCase(platform::FindAssociatedProgram(page), RecorderExe()))
         << platform::FindAssociatedProgram(page);
-    EXPECT_EQ(platform::FindAssociatedProgram(In(dir, "missing") + kExtension), "");
+    EXPECT_EQ(platform::FindAssociatedProgram(In(dir, "missing") + Extension), "");
     WriteFile(In(dir, "page.pricorynothing"), "x");
     EXPECT_EQ(platform::FindAssociatedProgram(In(dir, "page.pricorynothing")), "");
     EXPECT_EQ(platform::FindAssociatedProgram(""), "");
@@ -366,7 +366,7 @@ TEST_F(ProgramsOnWindowsTest, TheFallbackOpensTheFileWithItsProgramShownNormally
     ASSERT_TRUE(got) << "nothing was opened";
     EXPECT_EQ(ArgsOf(*got), std::vector<std::string>{page});
     EXPECT_EQ(got->show, "1");
-    EXPECT_FALSE(platform::OpenWithAssociatedProgram(In(dir, "missing") + kExtension));
+    EXPECT_FALSE(platform::OpenWithAssociatedProgram(In(dir, "missing") + Extension));
 }
 
 TEST_F(ProgramsOnWindowsTest, AProgramGetsItsArgumentsWhole) {

@@ -15,9 +15,9 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <stdexcept>
-#include <typeinfo>
 #include <utility>
 
 namespace toolkittest {
@@ -102,11 +102,81 @@ TEST_F(ToolkitTest, ControlsAreFoundByNameAndKind) {
     EXPECT_EQ(mainWindow.Get<toolkit::PageControl>("Pages").ActivePage().Name(), "PageOne");
     EXPECT_TRUE(mainWindow.Get<toolkit::RadioButton>("RadioB").Checked());
     EXPECT_FALSE(mainWindow.Get<toolkit::RadioButton>("RadioA").Checked());
+    EXPECT_FALSE(mainWindow.Get<toolkit::CheckBox>("CheckOne").Checked());
+    EXPECT_EQ(mainWindow.Get<toolkit::Edit>("EditTop").Text(), "top");
+    EXPECT_EQ(mainWindow.Get<toolkit::Label>("LabelName").Text(), "Name & <b>address</b>");
+    EXPECT_EQ(mainWindow.Get<toolkit::GroupBox>("Group").Text(), "Entries");
+    EXPECT_EQ(mainWindow.Get<toolkit::Memo>("Memo").Text(), "");
+    EXPECT_EQ(mainWindow.Get<toolkit::TabSheet>("PageTwo").Name(), "PageTwo");
+    EXPECT_EQ(mainWindow.Get<toolkit::Panel>("Strip").Name(), "Strip");
     EXPECT_THROW((void)mainWindow.Find("NoSuchControl"), std::out_of_range);
+    EXPECT_THROW((void)mainWindow.Get<toolkit::Button>("NoSuchControl"), std::out_of_range);
     EXPECT_THROW((void)dialog.Find("ButtonAct"), std::out_of_range) << "another window's control";
-    EXPECT_THROW((void)mainWindow.Get<toolkit::Button>("EditTop"), std::bad_cast);
-    EXPECT_THROW((void)mainWindow.Get<toolkit::Memo>("EditTop"), std::bad_cast);
-    EXPECT_THROW((void)mainWindow.Get<toolkit::PageControl>("PageOne"), std::bad_cast);
+}
+
+// Kinds that share their operations are still told apart: an edit is no
+// label, a check box no radio button.
+TEST_F(ToolkitTest, AControlOfAnotherKindIsRefused) {
+    const struct {
+        const char* asked;
+        const char* name;
+        std::function<void()> get;
+    } cases[] = {
+        {"Edit", "LabelName",
+         [&] {
+             (void)mainWindow.Get<toolkit::Edit>("LabelName");
+         }},
+        {"Label", "EditTop",
+         [&] {
+             (void)mainWindow.Get<toolkit::Label>("EditTop");
+         }},
+        {"GroupBox", "EditTop",
+         [&] {
+             (void)mainWindow.Get<toolkit::GroupBox>("EditTop");
+         }},
+        {"Edit", "Group",
+         [&] {
+             (void)mainWindow.Get<toolkit::Edit>("Group");
+         }},
+        {"RadioButton", "CheckOne",
+         [&] {
+             (void)mainWindow.Get<toolkit::RadioButton>("CheckOne");
+         }},
+        {"CheckBox", "RadioA",
+         [&] {
+             (void)mainWindow.Get<toolkit::CheckBox>("RadioA");
+         }},
+        {"Panel", "PageOne",
+         [&] {
+             (void)mainWindow.Get<toolkit::Panel>("PageOne");
+         }},
+        {"TabSheet", "Inner",
+         [&] {
+             (void)mainWindow.Get<toolkit::TabSheet>("Inner");
+         }},
+        {"Button", "EditTop",
+         [&] {
+             (void)mainWindow.Get<toolkit::Button>("EditTop");
+         }},
+        {"Memo", "EditTop",
+         [&] {
+             (void)mainWindow.Get<toolkit::Memo>("EditTop");
+         }},
+        {"PageControl", "PageOne",
+         [&] {
+             (void)mainWindow.Get<toolkit::PageControl>("PageOne");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string{c.asked} + " asked of " + c.name);
+        try {
+            c.get();
+            ADD_FAILURE() << "given";
+        } catch (const std::out_of_range& error) {
+            EXPECT_EQ(std::string{error.what()},
+                      std::string{"TestMain: "} + c.name + " is a control of another kind");
+        }
+    }
 }
 
 TEST_F(ToolkitTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
@@ -295,28 +365,59 @@ TEST_F(DarkDesktopTest, FixedColoursGetLighterUntilReadableAndBackWhenTheWindowI
 
 TEST(ToolkitAccessibleTest, BoxesAreNamedByTheControlTheDescriptionNames) {
     auto app = testsupport::MakeApplication();
-    FormDescription form;
-    form.name = "Named";
-    form.clientWidth = 300;
-    form.clientHeight = 200;
-    auto& c = form.controls;
-    c.push_back(Make(ControlKind::GroupBox, "Group", "", {0, 0, 300, 200}, 0, "The group"));
-    c.push_back(
-        Make(ControlKind::Label, "LabelPlain", "Group", {8, 20, 100, 13}, -1, " Title for it  "));
-    c.push_back(
-        Make(ControlKind::Label, "LabelAmp", "Group", {8, 60, 100, 13}, -1, "Fish & Chips"));
-    auto titled = Make(ControlKind::Edit, "EditTitled", "Group", {8, 36, 150, 21}, 0);
-    titled.labelledBy = "LabelPlain";
-    c.push_back(titled);
-    auto amp = Make(ControlKind::Edit, "EditAmp", "Group", {8, 76, 150, 21}, 1);
-    amp.labelledBy = "LabelAmp";
-    c.push_back(amp);
-    auto memo = Make(ControlKind::Memo, "MemoGroup", "Group", {8, 100, 150, 60}, 2);
-    memo.labelledBy = "Group";
-    c.push_back(memo);
-    c.push_back(Make(ControlKind::Edit, "EditNone", "Group", {160, 36, 100, 21}, 3));
-    c.push_back(
-        Make(ControlKind::CheckBox, "Check", "Group", {8, 170, 100, 17}, 4, "&Own caption"));
+    const FormDescription form{
+        .name = "Named",
+        .clientWidth = 300,
+        .clientHeight = 200,
+        .controls =
+            {
+                {.kind = ControlKind::GroupBox,
+                 .name = "Group",
+                 .container = "",
+                 .bounds = {0, 0, 300, 200},
+                 .tabOrder = 0,
+                 .text = "The group"},
+                {.kind = ControlKind::Label,
+                 .name = "LabelPlain",
+                 .container = "Group",
+                 .bounds = {8, 20, 100, 13},
+                 .text = " Title for it  "},
+                {.kind = ControlKind::Label,
+                 .name = "LabelAmp",
+                 .container = "Group",
+                 .bounds = {8, 60, 100, 13},
+                 .text = "Fish & Chips"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditTitled",
+                 .container = "Group",
+                 .bounds = {8, 36, 150, 21},
+                 .tabOrder = 0,
+                 .labelledBy = "LabelPlain"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditAmp",
+                 .container = "Group",
+                 .bounds = {8, 76, 150, 21},
+                 .tabOrder = 1,
+                 .labelledBy = "LabelAmp"},
+                {.kind = ControlKind::Memo,
+                 .name = "MemoGroup",
+                 .container = "Group",
+                 .bounds = {8, 100, 150, 60},
+                 .tabOrder = 2,
+                 .labelledBy = "Group"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditNone",
+                 .container = "Group",
+                 .bounds = {160, 36, 100, 21},
+                 .tabOrder = 3},
+                {.kind = ControlKind::CheckBox,
+                 .name = "Check",
+                 .container = "Group",
+                 .bounds = {8, 170, 100, 17},
+                 .tabOrder = 4,
+                 .text = "&Own caption"},
+            },
+    };
     toolkit::Form& window = app->CreateForm(form);
     const auto widget = [&](const char* name) {
         return toolkit::qt::WidgetOf(window.Find(name));
@@ -408,10 +509,21 @@ TEST_F(ToolkitTest, StateChangesReachTheWidgets) {
     EXPECT_EQ(W<QLabel>("LabelName")->text(), "a && b");
 
     auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
-    pages.SetActivePage(mainWindow.Find("PageTwo"));
+    pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
     EXPECT_EQ(W<QStackedWidget>("Pages")->currentWidget(), W("PageTwo"));
-    EXPECT_THROW(pages.SetActivePage(mainWindow.Find("Group")), std::invalid_argument);
+    toolkit::Form& other = app->CreateForm({
+        .name = "Other",
+        .clientWidth = 100,
+        .clientHeight = 100,
+        .controls = {{.kind = ControlKind::PageControl, .name = "OtherPages", .tabOrder = 0},
+                     {.kind = ControlKind::TabSheet,
+                      .name = "OtherPage",
+                      .container = "OtherPages"}},
+    });
+    EXPECT_THROW(pages.SetActivePage(other.Get<toolkit::TabSheet>("OtherPage")),
+                 std::invalid_argument)
+        << "a page of another page control";
     EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
 
     mainWindow.SetHelpContext(42);
@@ -464,7 +576,7 @@ TEST_F(ToolkitTest, TabWalksContainersInTheirOwnTabOrder) {
     EXPECT_EQ(FocusName(), "RadioA");
     // The controls of a hidden page are no stops; those of the shown one are.
     auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
-    pages.SetActivePage(mainWindow.Find("PageTwo"));
+    pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     mainWindow.Find("ButtonAmp").SetFocus();
     std::vector<std::string> second;
     for (int i = 0; i < 4; ++i) {
@@ -492,45 +604,46 @@ TEST_F(ToolkitTest, TheClientAreaFollowsTheWindowsSize) {
 }
 
 ControlDescription Labelled(std::string label) {
-    auto edit = Make(ControlKind::Edit, "E", "", {}, 0);
-    edit.labelledBy = std::move(label);
-    return edit;
+    return {.kind = ControlKind::Edit, .name = "E", .tabOrder = 0, .labelledBy = std::move(label)};
 }
 
 TEST(ToolkitDescriptionTest, FaultyDescriptionsAreRefused) {
     auto app = testsupport::MakeApplication();
     const auto withControls = [](std::vector<ControlDescription> controls) {
-        FormDescription form;
-        form.name = "Faulty";
-        form.clientWidth = 100;
-        form.clientHeight = 100;
-        form.controls = std::move(controls);
-        return form;
+        return FormDescription{.name = "Faulty",
+                               .clientWidth = 100,
+                               .clientHeight = 100,
+                               .controls = std::move(controls)};
     };
+    const ControlDescription panel{.kind = ControlKind::Panel, .name = "P"};
+    const ControlDescription pageControl{
+        .kind = ControlKind::PageControl, .name = "PC", .tabOrder = 0};
     const struct {
         const char* fault;
         std::vector<ControlDescription> controls;
     } cases[] = {
         {"two controls of one name",
-         {Make(ControlKind::Label, "Same", "", {}), Make(ControlKind::Edit, "Same", "", {}, 0)}},
-        {"a control without a name", {Make(ControlKind::Label, "", "", {})}},
-        {"a container not described before", {Make(ControlKind::Label, "L", "Later", {})}},
+         {{.kind = ControlKind::Label, .name = "Same"},
+          {.kind = ControlKind::Edit, .name = "Same", .tabOrder = 0}}},
+        {"a control without a name", {{.kind = ControlKind::Label, .name = ""}}},
+        {"a container not described before",
+         {{.kind = ControlKind::Label, .name = "L", .container = "Later"}}},
         {"a container that holds nothing",
-         {Make(ControlKind::Edit, "E", "", {}, 0), Make(ControlKind::Label, "L", "E", {})}},
+         {{.kind = ControlKind::Edit, .name = "E", .tabOrder = 0},
+          {.kind = ControlKind::Label, .name = "L", .container = "E"}}},
         {"a tab sheet off a page control",
-         {Make(ControlKind::Panel, "P", "", {}), Make(ControlKind::TabSheet, "T", "P", {})}},
+         {panel, {.kind = ControlKind::TabSheet, .name = "T", .container = "P"}}},
         {"a button on a page control",
-         {Make(ControlKind::PageControl, "PC", "", {}, 0),
-          Make(ControlKind::Button, "B", "PC", {}, 0)}},
+         {pageControl,
+          {.kind = ControlKind::Button, .name = "B", .container = "PC", .tabOrder = 0}}},
         {"named by a control that is not there", {Labelled("Missing")}},
-        {"named by a control without a text",
-         {Make(ControlKind::Panel, "P", "", {}), Labelled("P")}},
+        {"named by a control without a text", {panel, Labelled("P")}},
     };
     for (const auto& c : cases)
         EXPECT_THROW((void)app->CreateForm(withControls(c.controls)), std::invalid_argument)
             << c.fault;
     // A page control without pages has no active page to give.
-    auto& form = app->CreateForm(withControls({Make(ControlKind::PageControl, "PC", "", {}, 0)}));
+    auto& form = app->CreateForm(withControls({pageControl}));
     EXPECT_THROW((void)form.Get<toolkit::PageControl>("PC").ActivePage(), std::logic_error);
 }
 

@@ -71,7 +71,8 @@ TEST_F(KeysTest, ADisabledButtonIgnoresClicksAndItsKey) {
     QTest::mouseClick(W("ButtonOff"), Qt::LeftButton);
     EXPECT_EQ(clicks["ButtonOff"], 2);
     // Nor does a button answer on a page that is not shown.
-    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(mainWindow.Find("PageTwo"));
+    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
+        mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     Key(Qt::Key_I, Qt::AltModifier);
     Settle();
     EXPECT_EQ(clicks["ButtonInner"], 0);

@@ -225,7 +225,7 @@ TEST_F(ModalTest, EveryHandlerIsGuarded) {
         {"OnEnter",
          [&] {
              mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
-                 mainWindow.Find("PageTwo"));
+                 mainWindow.Get<toolkit::TabSheet>("PageTwo"));
              mainWindow.Get<toolkit::Memo>("Memo").OnEnter = [] {
                  throw std::length_error("from OnEnter");
              };

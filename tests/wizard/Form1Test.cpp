@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <stdexcept>
 
 namespace {
 
@@ -383,14 +384,16 @@ TEST_F(WizardTest, TheOptionsDialogLeavesTheWindowAsItWas) {
 
 TEST_F(WizardTest, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
     ShowMain();
-    form1->FormOptions = nullptr; // Options now fails inside its handler
+    application->SetHelpHandler([](const std::string&, int) {
+        throw std::runtime_error("the help cannot be shown");
+    }); // Help now fails inside its handler
     bool shown = false;
     ui->AnswerNextMessage([&](const testsupport::MessageSeen& box) {
         EXPECT_EQ(box.caption, "Pricory");
-        EXPECT_EQ(box.text, "the Options dialog has not been made");
+        EXPECT_EQ(box.text, "the help cannot be shown");
         shown = true;
     });
-    Click("Button9");
+    Click("Button7");
     ASSERT_TRUE(ui->WaitFor([&] { return shown && !ui->AnyModalOpen(); }));
     Click("ButtonNext");
     EXPECT_EQ(ActivePage(), "T5");

@@ -27,7 +27,7 @@ protected:
     std::unique_ptr<Driver> ui = MakeDriver();
     std::vector<std::pair<std::string, int>> helpShown;
     std::unique_ptr<wizard::TForm1> form1;
-    std::unique_ptr<browser::TFormOptions> formOptions;
+    browser::TFormOptions* formOptions = nullptr; // made by form1
 
     void SetUp() override {
         browser::BrowserPath.clear();
@@ -37,8 +37,7 @@ protected:
             helpShown.emplace_back(file, context);
         });
         form1 = std::make_unique<wizard::TForm1>(*application, profiles, adFolder);
-        formOptions = std::make_unique<browser::TFormOptions>(*application, profiles);
-        form1->FormOptions = formOptions.get();
+        formOptions = &form1->FormOptions();
     }
     void TearDown() override { browser::BrowserPath.clear(); }
 

@@ -111,9 +111,10 @@ void ApplyBold(QWidget* widget, bool bold) {
     widget->setFont(font);
 }
 
-class PlainControl final : public QtControl<Control> {
+// A tab sheet or a panel: there to hold controls.
+template <typename Interface> class PlainControl final : public QtControl<Interface> {
 public:
-    using QtControl::QtControl;
+    using QtControl<Interface>::QtControl;
 };
 
 // A label that tells when its font changes, as it does when the window's
@@ -131,7 +132,7 @@ protected:
     }
 };
 
-class LabelControl final : public QtControl<TextControl> {
+class LabelControl final : public QtControl<Label> {
 public:
     LabelControl(const ControlDescription& d, FittingLabel* label)
         : QtControl(d, label), label_(label), designedWidth_(d.bounds.width) {
@@ -165,7 +166,7 @@ private:
     int designedWidth_;
 };
 
-class EditControl final : public QtControl<TextControl> {
+class EditControl final : public QtControl<Edit> {
 public:
     EditControl(const ControlDescription& d, QLineEdit* edit) : QtControl(d, edit), edit_(edit) {
         edit_->setMaxLength(std::numeric_limits<int>::max());
@@ -180,7 +181,7 @@ private:
     QLineEdit* edit_;
 };
 
-class GroupBoxControl final : public QtControl<TextControl> {
+class GroupBoxControl final : public QtControl<GroupBox> {
 public:
     GroupBoxControl(const ControlDescription& d, QGroupBox* box) : QtControl(d, box), box_(box) {
         box_->setFocusPolicy(Qt::NoFocus);
@@ -193,10 +194,11 @@ private:
     QGroupBox* box_;
 };
 
-class CheckControl final : public QtControl<CheckBox> {
+// A check box or a radio button.
+template <typename Interface> class CheckControl final : public QtControl<Interface> {
 public:
     CheckControl(const ControlDescription& d, QAbstractButton* button)
-        : QtControl(d, button), button_(button) {
+        : QtControl<Interface>(d, button), button_(button) {
         SetText(d.text);
         SetChecked(d.checked);
         if (qobject_cast<QRadioButton*>(button_)) {
@@ -466,7 +468,7 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         control = std::make_unique<PageControlImpl>(d, parent);
         break;
     case ControlKind::TabSheet:
-        control = std::make_unique<PlainControl>(d, new QWidget(parent));
+        control = std::make_unique<PlainControl<TabSheet>>(d, new QWidget(parent));
         break;
     case ControlKind::GroupBox:
         control = std::make_unique<GroupBoxControl>(d, new QGroupBox(parent));
@@ -475,7 +477,7 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         auto* panel = new QFrame(parent);
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         panel->setLineWidth(1);
-        control = std::make_unique<PlainControl>(d, panel);
+        control = std::make_unique<PlainControl<Panel>>(d, panel);
         break;
     }
     case ControlKind::Label:
@@ -488,10 +490,10 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         control = std::make_unique<MemoControl>(form, d, new MemoWidget(parent));
         break;
     case ControlKind::CheckBox:
-        control = std::make_unique<CheckControl>(d, new QCheckBox(parent));
+        control = std::make_unique<CheckControl<CheckBox>>(d, new QCheckBox(parent));
         break;
     case ControlKind::RadioButton:
-        control = std::make_unique<CheckControl>(d, new QRadioButton(parent));
+        control = std::make_unique<CheckControl<RadioButton>>(d, new QRadioButton(parent));
         break;
     case ControlKind::Button:
         control = std::make_unique<ButtonControl>(form, d, new ButtonWidget(parent));

@@ -166,7 +166,7 @@ void FormImpl::Build(const FormDescription& description) {
         auto control = BuildControl(*this, d, parent);
         QWidget* widget = WidgetOf(*control);
         if (onPageControl)
-            static_cast<PageControlImpl&>(*container).AddPage(*control);
+            static_cast<PageControlImpl&>(*container).AddPage(dynamic_cast<TabSheet&>(*control));
         else if (d.align == Align::Bottom)
             aligned[parent].first.push_back(widget);
         else if (d.align == Align::Client)
