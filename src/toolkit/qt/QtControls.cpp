@@ -3,6 +3,7 @@
 #include "toolkit/ReadableColor.h"
 #include "toolkit/qt/MemoText.h"
 #include "toolkit/qt/QtForm.h"
+#include "toolkit/qt/QtText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,14 +35,6 @@
 
 namespace toolkit::qt {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToUtf8(const QString& text) {
-    return text.toStdString();
-}
 
 QColor ToQColor(Rgb c) {
     return QColor(c.red, c.green, c.blue);

@@ -3,6 +3,7 @@
 #include "toolkit/qt/QtAccess.h"
 #include "toolkit/qt/QtApplication.h"
 #include "toolkit/qt/QtControls.h"
+#include "toolkit/qt/QtText.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -34,7 +35,7 @@ Qt::WindowFlags FlagsFor(BorderStyle border) {
 // "[*]" in a window title stands for the document's modified mark; doubled,
 // it is shown as written.
 QString TitleText(std::string_view caption) {
-    QString title = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    QString title = FromUtf8(caption);
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     return title;
 }
