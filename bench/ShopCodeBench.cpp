@@ -9,15 +9,18 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 class NoFiles final : public shopcode::AdFolderFiles {
 public:
-    void MakeFolder(std::string_view) override {}
-    void CopyReplacing(std::string_view, std::string_view) override {}
+    shopcode::FileFailure MakeFolder(std::string_view) override { return {}; }
+    shopcode::FileFailure CopyReplacing(std::string_view, std::string_view) override { return {}; }
     [[nodiscard]] char Separator() const override { return '/'; }
 };
+
+const std::vector<std::string> AdFolder{"shopad"};
 
 const shopcode::ShopEntries Standard{false, false, "", "", ""};
 const shopcode::ShopEntries Custom{true, false, "My Site's \"Best\" Comparison Shopper",
@@ -26,13 +29,14 @@ const shopcode::ShopEntries Custom{true, false, "My Site's \"Best\" Comparison S
 
 std::size_t ComposedSize(const shopcode::ShopEntries& entries) {
     NoFiles files;
-    return std::get<std::string>(shopcode::ComposeShopCode(entries, "", files)).size();
+    return std::get<shopcode::ShopCode>(shopcode::ComposeShopCode(entries, "", AdFolder, files))
+        .text.size();
 }
 
 void Compose(benchmark::State& state, const shopcode::ShopEntries& entries) {
     NoFiles files;
     for (auto _ : state) {
-        auto result = shopcode::ComposeShopCode(entries, "", files);
+        auto result = shopcode::ComposeShopCode(entries, "", AdFolder, files);
         benchmark::DoNotOptimize(result);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ComposedSize(entries)));

@@ -1,9 +1,11 @@
 // One long session of the wizard on the offscreen platform: what a user does
 // over a working day, many times over. Prints memory, descriptors, threads and
 // child processes before and after each phase, so that a leak shows as growth.
+#include "app/AdFolderFiles.h"
 #include "app/Settings.h"
 #include "browser/BrowserPath.h"
 #include "browser/Unit2.h"
+#include "support/Processes.h"
 #include "toolkit/Toolkit.h"
 #include "wizard/Unit1.h"
 
@@ -50,26 +52,7 @@ long OpenDescriptors() {
 
 // Children not yet reaped count too: a zombie still names us as its parent.
 long ChildProcesses() {
-    const long self = ::getpid();
-    long count = 0;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        // The program name in parentheses may hold blanks and parentheses.
-        const std::size_t close = text.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream rest(text.substr(close + 1));
-        std::string state;
-        long ppid = 0;
-        if (rest >> state >> ppid && ppid == self)
-            ++count;
-    }
-    return count;
+    return static_cast<long>(testsupport::ChildrenOfThisProcess().size());
 }
 
 struct Snapshot {
@@ -167,6 +150,7 @@ int main(int argc, char** argv) {
     fs::create_directories(temp.path() / "defaults");
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     // The launcher Show in Browser starts: one that leaves at once.
     // It notes each start, so the run can tell that this one was started.
     Write(bin / "navrun", "#!/bin/sh\necho >>\"$0.log\"\nexit 0\n");
@@ -187,8 +171,7 @@ int main(int argc, char** argv) {
     application->SetTitle("Pricory");
     application->SetHelpHandler([](const std::string&, int) {});
     wizard::TForm1 form1(*application, profiles, adFolder);
-    browser::TFormOptions formOptions(*application, profiles);
-    form1.FormOptions = &formOptions;
+    browser::TFormOptions& formOptions = form1.FormOptions();
     if (app::MainDir != main.string() + "/") {
         std::cerr << "main dir not read from the settings: \"" << app::MainDir << "\"\n";
         return 1;
@@ -230,7 +213,7 @@ int main(int argc, char** argv) {
                 QCoreApplication::processEvents();
         }
     });
-    if (!fs::exists(main / "shopad/shopperad.htm")) {
+    if (!fs::exists(home / "data/pricory/shopad/shopperad.htm")) {
         std::cerr << "the custom shopper made no ad folder\n";
         return 1;
     }

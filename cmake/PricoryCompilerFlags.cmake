@@ -1,6 +1,7 @@
 # Warnings and sanitizers by compiler, for every target of the project.
 if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$")
-    add_compile_options(-Wall -Wextra -Wpedantic)
+    # Designated initializers leave the fields a control does not use at their defaults on purpose.
+    add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 endif()
 
 if(PRICORY_SANITIZE)

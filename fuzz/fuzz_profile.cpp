@@ -1,5 +1,7 @@
 // Profile text: reading never fails on any bytes, and a write changes exactly
-// the line it names (or adds exactly the lines it needs) and reads back.
+// the line it names (or adds exactly the lines it needs, ending as the line
+// before them does) and reads back. Lines end in CR LF, LF or a lone CR; a
+// byte-order mark in front is kept and changes nothing else.
 
 #include "FuzzCheck.h"
 #include "platform/ProfileText.h"
@@ -19,19 +21,25 @@ bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// Each line with its LF; only the last may lack one.
+// A UTF-8 byte-order mark at the very start, which is not part of any line.
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+// Each line with its line end (CR LF, LF or a lone CR); only the last may
+// lack one.
 std::vector<std::string_view> LinesOf(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
-        const std::size_t nl = text.find('\n');
-        const std::size_t length = nl == std::string_view::npos ? text.size() : nl + 1;
+        const std::size_t brk = text.find_first_of("\r\n");
+        std::size_t length = brk == std::string_view::npos ? text.size() : brk + 1;
+        if (brk != std::string_view::npos && text[brk] == '\r' && length < text.size() &&
+            text[length] == '\n')
+            ++length;
         lines.push_back(text.substr(0, length));
         text.remove_prefix(length);
     }
     return lines;
 }
 
-// A CR before the LF, or at the very end of the text, belongs to the line end.
 std::string_view TerminatorOf(std::string_view line) {
     if (line.ends_with("\r\n"))
         return "\r\n";
@@ -57,12 +65,10 @@ bool IsSectionHeader(std::string_view line) {
     return i < line.size() && line[i] == '[' && line.find(']', i) != std::string_view::npos;
 }
 
-// The new line ends like the file's first line, or CR LF in a file without one.
-std::string_view ExpectedLineEnd(std::string_view text) {
-    const std::size_t nl = text.find('\n');
-    if (nl == std::string_view::npos || (nl > 0 && text[nl - 1] == '\r'))
-        return "\r\n";
-    return "\n";
+// The first line's line end, or CR LF in a text without one.
+std::string_view FirstLineEnd(const std::vector<std::string_view>& lines) {
+    const std::string_view end = lines.empty() ? "" : TerminatorOf(lines.front());
+    return end.empty() ? "\r\n" : end;
 }
 
 // A value is written as it is, or in a pair of double quotes that a reader
@@ -101,7 +107,7 @@ void CheckWrite(std::string_view text, std::string_view section, std::string_vie
                 std::string_view written) {
     const std::vector<std::string_view> before = LinesOf(text);
     const std::vector<std::string_view> after = LinesOf(written);
-    const std::string_view eol = ExpectedLineEnd(text);
+    const std::string_view first = FirstLineEnd(before);
 
     if (old) {
         FUZZ_CHECK(after.size() == before.size());
@@ -121,12 +127,14 @@ void CheckWrite(std::string_view text, std::string_view section, std::string_vie
     std::size_t same = 0;
     while (same < before.size() && after[same] == before[same])
         ++same;
-    // A last line without its line end gets one when something follows it: a
-    // lone CR there gets its LF, anything else a whole line end.
-    const bool lastGotLineEnd =
-        same + 1 == before.size() && !before[same].ends_with('\n') &&
-        after[same] == std::string(before[same]).append(before[same].ends_with('\r') ? "\n" : eol);
+    // A last line without its line end gets the first line's when something
+    // follows it.
+    const bool lastGotLineEnd = same + 1 == before.size() && TerminatorOf(before[same]).empty() &&
+                                after[same] == std::string(before[same]).append(first);
     const std::size_t insertAt = lastGotLineEnd ? same + 1 : same;
+    // New lines end as the line they follow does.
+    const std::string_view eol =
+        lastGotLineEnd || insertAt == 0 ? first : TerminatorOf(before[insertAt - 1]);
 
     if (added == 1) {
         // A key added at the end of its section: after its last line that is
@@ -191,18 +199,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::optional<std::string> old = platform::FindProfileValue(text, section, key);
     if (old)
-        FUZZ_CHECK(old->find('\n') == std::string::npos);
+        FUZZ_CHECK(old->find_first_of("\r\n") == std::string::npos);
 
     const bool refused = !IsUsableName(section) || section.find(']') != std::string::npos ||
                          !IsUsableName(key) || key.find('=') != std::string::npos ||
                          key.front() == '[' || HasLineBreak(value);
     const std::optional<std::string> written = platform::SetProfileValue(text, section, key, value);
     FUZZ_CHECK(written.has_value() == !refused);
+
+    // A byte-order mark in front changes nothing that is read, and a write
+    // keeps it in front of what it would write without it.
+    if (!std::string_view(text).starts_with(Utf8Mark)) {
+        const std::string marked = std::string{Utf8Mark} + text;
+        FUZZ_CHECK(platform::FindProfileValue(marked, section, key) == old);
+        const std::optional<std::string> markedWritten =
+            platform::SetProfileValue(marked, section, key, value);
+        FUZZ_CHECK(markedWritten.has_value() == written.has_value());
+        if (written)
+            FUZZ_CHECK(*markedWritten == std::string{Utf8Mark} + *written);
+    }
     if (!written)
         return 0;
 
     FUZZ_CHECK(platform::FindProfileValue(*written, section, key) == value);
-    CheckWrite(text, section, key, value, old, *written);
+    const std::size_t mark = std::string_view(text).starts_with(Utf8Mark) ? Utf8Mark.size() : 0;
+    FUZZ_CHECK(written->compare(0, mark, text, 0, mark) == 0);
+    CheckWrite(std::string_view(text).substr(mark), section, key, value, old,
+               std::string_view(*written).substr(mark));
     // Writing what is already there changes nothing.
     FUZZ_CHECK(platform::SetProfileValue(*written, section, key, value) == written);
     return 0;

@@ -5,6 +5,7 @@
 #include "shopcode/ComposeShopCode.h"
 #include "shopcode/ServiceSettings.h"
 #include "shopcode/ShopTemplate.h"
+#include "support/CrLfLines.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <optional>
@@ -14,21 +15,28 @@
 
 namespace {
 
-// Remembers what the ad folder was asked for, and does nothing.
+// Remembers what the ad folder was asked for, and does nothing; refuses
+// every step when told to.
 class RecordingFiles final : public shopcode::AdFolderFiles {
 public:
-    explicit RecordingFiles(char separator) : separator_(separator) {}
-    void MakeFolder(std::string_view path) override {
+    RecordingFiles(char separator, bool refuse) : separator_(separator), refuse_(refuse) {}
+    shopcode::FileFailure MakeFolder(std::string_view path) override {
         calls.push_back("mkdir " + std::string(path));
+        return Outcome();
     }
-    void CopyReplacing(std::string_view from, std::string_view to) override {
+    shopcode::FileFailure CopyReplacing(std::string_view from, std::string_view to) override {
         calls.push_back("copy " + std::string(from) + " -> " + std::string(to));
+        return Outcome();
     }
     [[nodiscard]] char Separator() const override { return separator_; }
     std::vector<std::string> calls;
 
 private:
+    [[nodiscard]] shopcode::FileFailure Outcome() const {
+        return refuse_ ? shopcode::FileFailure{"refused"} : std::nullopt;
+    }
     char separator_;
+    bool refuse_;
 };
 
 // The attribute text a value must become, a byte at a time.
@@ -45,20 +53,6 @@ std::string Escaped(std::string_view value) {
             out += c;
     }
     return out;
-}
-
-// Lines ending in CR LF; nothing when any CR or LF stands elsewhere or the
-// text does not end in CR LF.
-std::optional<std::vector<std::string_view>> CrLfLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        if (end == std::string_view::npos || text.substr(end, 2) != "\r\n")
-            return std::nullopt;
-        lines.push_back(text.substr(0, end));
-        text.remove_prefix(end + 2);
-    }
-    return lines;
 }
 
 // The placeholders are the first three "%s" after the four header lines.
@@ -89,14 +83,22 @@ void CheckFill(std::string_view shopTemplate, const std::string_view (&values)[3
         const std::string filled =
             shopcode::FillShopTemplate(shopTemplate, values[0], values[1], values[2]);
         FUZZ_CHECK(expected == filled);
-    } catch (const std::logic_error&) {
+    } catch (const std::invalid_argument&) {
         FUZZ_CHECK(!expected);
     }
 }
 
-void CheckCode(const shopcode::ShopEntries& entries, std::string_view mainDir, char separator) {
-    RecordingFiles files(separator);
-    const shopcode::ShopCodeResult result = shopcode::ComposeShopCode(entries, mainDir, files);
+// The ad folder in the install folder, as on Windows, or in a folder of its
+// own one level down, as in a data home.
+void CheckCode(const shopcode::ShopEntries& entries, std::string_view mainDir, char separator,
+               bool nested, bool refuse) {
+    const std::string dir(mainDir);
+    std::vector<std::string> adFolder{dir + "shopad"};
+    if (nested)
+        adFolder = {dir + "pricory", dir + "pricory" + separator + "shopad"};
+    RecordingFiles files(separator, refuse);
+    const shopcode::ShopCodeResult result =
+        shopcode::ComposeShopCode(entries, mainDir, adFolder, files);
 
     const bool tooShort = entries.wantCustom && entries.homeUrl.size() < 13;
     FUZZ_CHECK(std::holds_alternative<shopcode::HomeUrlTooShort>(result) == tooShort);
@@ -105,15 +107,16 @@ void CheckCode(const shopcode::ShopEntries& entries, std::string_view mainDir, c
         return;
     }
 
-    const std::string& code = std::get<std::string>(result);
-    const auto lines = CrLfLines(code);
-    FUZZ_CHECK(lines && lines->size() == 35);
-    const auto templateLines =
-        CrLfLines(entries.compact ? shopcode::ShopTemplateCompact : shopcode::ShopTemplateFull);
-    FUZZ_CHECK(templateLines && templateLines->size() == 35);
+    const shopcode::ShopCode& shopCode = std::get<shopcode::ShopCode>(result);
+    const std::string& code = shopCode.text;
+    const auto lines = testsupport::CrLfLines(code);
+    FUZZ_CHECK(lines.size() == 35);
+    const auto templateLines = testsupport::CrLfLines(
+        entries.compact ? shopcode::ShopTemplateCompact : shopcode::ShopTemplateFull);
+    FUZZ_CHECK(templateLines.size() == 35);
     for (std::size_t i = 0; i < 35; ++i) {
         if (i < 4 || i > 6)
-            FUZZ_CHECK((*lines)[i] == (*templateLines)[i]);
+            FUZZ_CHECK(lines[i] == templateLines[i]);
     }
 
     const std::string_view standard[3] = {"", shopcode::ServiceHomeUrl, "Gleanix"};
@@ -122,7 +125,7 @@ void CheckCode(const shopcode::ShopEntries& entries, std::string_view mainDir, c
         entries.homeUrl, entries.title};
     const char* const names[3] = {"logo", "home", "title"};
     for (std::size_t i = 0; i < 3; ++i) {
-        const std::string_view line = (*lines)[4 + i];
+        const std::string_view line = lines[4 + i];
         const std::string head =
             std::string("<input type=\"hidden\" name=\"") + names[i] + "\" value=\"";
         FUZZ_CHECK(line.starts_with(head) && line.ends_with("\">"));
@@ -132,17 +135,28 @@ void CheckCode(const shopcode::ShopEntries& entries, std::string_view mainDir, c
     }
 
     if (!entries.wantCustom) {
-        FUZZ_CHECK(files.calls.empty());
+        FUZZ_CHECK(files.calls.empty() && shopCode.adFolderFailures.empty());
         return;
     }
-    const std::string dir(mainDir);
-    const std::string folder = dir + "shopad" + separator;
-    const std::vector<std::string> expectedCalls = {
-        "mkdir " + dir + "shopad",
-        "copy " + dir + "sa.dat -> " + folder + "shopperad.htm",
-        "copy " + dir + "b.dat -> " + folder + "banner.gif",
-    };
+    const std::string folder = adFolder.back() + separator;
+    std::vector<std::string> expectedCalls;
+    for (const std::string& level : adFolder) {
+        expectedCalls.push_back("mkdir " + level);
+        // Below a folder that could not be made, none can be.
+        if (refuse)
+            break;
+    }
+    expectedCalls.push_back("copy " + dir + "sa.dat -> " + folder + "shopperad.htm");
+    expectedCalls.push_back("copy " + dir + "b.dat -> " + folder + "banner.gif");
     FUZZ_CHECK(files.calls == expectedCalls);
+    // One line for each refused step, naming the folder or the copy.
+    FUZZ_CHECK(shopCode.adFolderFailures.size() == (refuse ? 3u : 0u));
+    if (refuse) {
+        FUZZ_CHECK(shopCode.adFolderFailures[0] ==
+                   "cannot make the folder " + adFolder[0] + ": refused");
+        FUZZ_CHECK(shopCode.adFolderFailures[2] ==
+                   "cannot copy " + dir + "b.dat to " + folder + "banner.gif: refused");
+    }
 }
 
 } // namespace
@@ -167,6 +181,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     entries.homeUrl = input.ConsumeRandomLengthString();
     entries.logoUrl = input.ConsumeRandomLengthString();
     const std::string mainDir = input.ConsumeRemainingBytesAsString();
-    CheckCode(entries, mainDir, separator);
+    CheckCode(entries, mainDir, separator, flags & 8, flags & 16);
     return 0;
 }

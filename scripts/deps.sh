@@ -1,11 +1,11 @@
 # Sourced by run.sh and test.sh: makes sure the Debian packages the build and
 # the tests need are there. As root it installs what is missing; otherwise it
-# prints the exact apt-get line and stops.
+# prints the exact apt-get line for root to run and stops.
 
 PRICORY_RUN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libglib2.0-dev
-    shared-mime-info xdg-utils fonts-liberation)
+    shared-mime-info xdg-utils fonts-liberation x11-utils)
 PRICORY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
-    imagemagick chromium clang libclang-rt-14-dev libx11-dev)
+    imagemagick chromium nodejs clang libclang-rt-14-dev libx11-dev dpkg-dev lintian)
 # Only for the Windows part of the test command (scripts/test-windows.sh),
 # which adds the i386 architecture that wine32 needs first.
 PRICORY_WINDOWS_TEST_PACKAGES=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-wine)
@@ -24,8 +24,8 @@ pricory_install_packages() {
     mapfile -t missing < <(pricory_missing_packages "$@")
     [ "${#missing[@]}" -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
-        echo "Pricory needs these Debian packages; install them with:" >&2
-        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        echo "Pricory needs these Debian packages; as root, install them with:" >&2
+        echo "  apt-get install -y ${missing[*]}" >&2
         return 1
     fi
     echo "Installing ${missing[*]}"

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
+. scripts/display.sh
 pricory_install_packages "${PRICORY_RUN_PACKAGES[@]}"
 
 build=build/run
@@ -13,12 +14,4 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build"
 cmake --install "$build" >/dev/null
 
-if [ -x "$stage/bin/pricory" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
-    exec "$stage/bin/pricory"
-fi
-if [ -x "$stage/bin/pricory" ]; then
-    echo "No display to show the wizard on; here is a sample shopper code from pricory-code:"
-else
-    echo "A sample shopper code from pricory-code:"
-fi
-exec "$stage/bin/pricory-code"
+pricory_start_wizard "$stage"

@@ -6,10 +6,6 @@ cd "$(dirname "$0")/.."
 . scripts/deps.sh
 pricory_install_packages "${PRICORY_RUN_PACKAGES[@]}" "${PRICORY_TEST_PACKAGES[@]}"
 
-# The browser test drives Debian's chromium through playwright-core, pinned in
-# tests/e2e/package-lock.json; it never downloads a browser of its own.
-npm ci --prefix tests/e2e --no-audit --no-fund
-
 jobs=$(nproc)
 status=0
 

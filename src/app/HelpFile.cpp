@@ -1,6 +1,7 @@
 #include "app/HelpFile.h"
 
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 #include <charconv>
 #include <set>
@@ -14,16 +15,14 @@ constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // U+FFFD
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 constexpr std::string_view LineEnd = "\r\n";
 
+constexpr std::string_view Blanks = " \t";
+
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
+    return Blanks.find(c) != std::string_view::npos;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return platform::Trim(s, Blanks);
 }
 
 // Hands out the file's lines one by one, without their LF or CR LF.
@@ -109,68 +108,20 @@ private:
     bool inParagraph_ = false;
 };
 
-bool IsContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// The length of the valid UTF-8 sequence at the start of s, or 0 with
-// invalidLength set to the bytes of its maximal invalid part (at least 1).
-std::size_t ValidSequenceLength(std::string_view s, std::size_t& invalidLength) {
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    std::size_t length = 0;
-    unsigned char low = 0x80; // the range allowed for the second byte
-    unsigned char high = 0xBF;
-    if (b0 < 0x80) {
-        return 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        if (b0 == 0xE0)
-            low = 0xA0; // overlong
-        if (b0 == 0xED)
-            high = 0x9F; // surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        if (b0 == 0xF0)
-            low = 0x90; // overlong
-        if (b0 == 0xF4)
-            high = 0x8F; // beyond U+10FFFF
-    } else {
-        invalidLength = 1;
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto b = i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
-        const bool fits = i == 1 ? b >= low && b <= high : IsContinuation(b);
-        if (i >= s.size() || !fits) {
-            invalidLength = i;
-            return 0;
-        }
-    }
-    return length;
-}
-
 } // namespace
 
 std::string ToDisplayableUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        std::size_t invalid = 0;
-        const std::size_t valid = ValidSequenceLength(text, invalid);
-        if (valid == 1) {
-            const auto c = static_cast<unsigned char>(text[0]);
-            if ((c < 0x20 && c != '\t') || c == 0x7F)
-                out += Replacement;
-            else
-                out += text[0];
-        } else if (valid > 1) {
-            out.append(text.substr(0, valid));
-        } else {
+        const platform::Utf8Char next = platform::DecodeUtf8(text);
+        const bool control = next.valid && ((next.codePoint < 0x20 && next.codePoint != '\t') ||
+                                            next.codePoint == 0x7F);
+        if (!next.valid || control)
             out += Replacement;
-        }
-        text.remove_prefix(valid > 0 ? valid : invalid);
+        else
+            out.append(text.substr(0, next.length));
+        text.remove_prefix(next.length);
     }
     return out;
 }

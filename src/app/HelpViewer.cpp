@@ -27,43 +27,42 @@ std::string Quoted(std::string_view path) {
 
 toolkit::FormDescription HelpViewerDescription(std::string_view windowName) {
     using toolkit::ControlKind;
-    toolkit::FormDescription form;
-    form.name = "HelpViewer_" + std::string{windowName};
-    form.caption = "Help";
-    form.clientWidth = ViewerWidth;
-    form.clientHeight = ViewerHeight;
-    form.border = toolkit::BorderStyle::Single;
-    form.placement = toolkit::Placement::ScreenCenter;
-    form.helpContext = 0; // F1 in the viewer asks for no further topic
-    // Running text is read, not scanned like the wizard's labels: a size up.
-    form.fontPixels = 13;
-
-    toolkit::ControlDescription strip;
-    strip.kind = ControlKind::Panel;
-    strip.name = "PanelButtons";
-    strip.bounds = {0, ViewerHeight - ButtonStripHeight, ViewerWidth, ButtonStripHeight};
-    strip.align = toolkit::Align::Bottom;
-    form.controls.push_back(strip);
-
-    toolkit::ControlDescription memo;
-    memo.kind = ControlKind::Memo;
-    memo.name = std::string{HelpViewer::MemoName};
-    memo.bounds = {0, 0, ViewerWidth, ViewerHeight - ButtonStripHeight};
-    memo.tabOrder = 0;
-    memo.wordWrap = true;
-    memo.readOnly = true;
-    memo.align = toolkit::Align::Client;
-    form.controls.push_back(memo);
-
-    toolkit::ControlDescription close;
-    close.kind = ControlKind::Button;
-    close.name = std::string{HelpViewer::CloseButtonName};
-    close.container = strip.name;
-    close.bounds = {ViewerWidth - 75 - 8, 8, 75, 25};
-    close.tabOrder = 0;
-    close.text = "&Close";
-    form.controls.push_back(close);
-    return form;
+    return {
+        .name = "HelpViewer_" + std::string{windowName},
+        .caption = "Help",
+        .clientWidth = ViewerWidth,
+        .clientHeight = ViewerHeight,
+        .border = toolkit::BorderStyle::Single,
+        .placement = toolkit::Placement::ScreenCenter,
+        .helpContext = 0, // F1 in the viewer asks for no further topic
+        // Running text is read, not scanned like the wizard's labels: a size up.
+        .fontPixels = 13,
+        .controls =
+            {
+                {.kind = ControlKind::Panel,
+                 .name = "PanelButtons",
+                 .container = "",
+                 .bounds = {0, ViewerHeight - ButtonStripHeight, ViewerWidth, ButtonStripHeight},
+                 .align = toolkit::Align::Bottom},
+                {.kind = ControlKind::Memo,
+                 .name = std::string{HelpViewer::MemoName},
+                 .container = "",
+                 .bounds = {0, 0, ViewerWidth, ViewerHeight - ButtonStripHeight},
+                 .tabOrder = 0,
+                 .text = "",
+                 .wordWrap = true,
+                 .readOnly = true,
+                 .align = toolkit::Align::Client},
+                // A window only to read in: Escape puts it away.
+                {.kind = ControlKind::Button,
+                 .name = std::string{HelpViewer::CloseButtonName},
+                 .container = "PanelButtons",
+                 .bounds = {ViewerWidth - 75 - 8, 8, 75, 25},
+                 .tabOrder = 0,
+                 .text = "&Close",
+                 .cancel = true},
+            },
+    };
 }
 
 HelpViewer::HelpViewer(toolkit::Application& application) : application_(application) {}

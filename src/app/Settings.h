@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/ProfileFiles.h"
-#include "shopcode/ComposeShopCode.h"
 
 #include <cstddef>
 #include <string>
@@ -19,14 +18,8 @@ inline constexpr std::string_view MainDirKey = "main dir";
 // The one cut that stays: "main dir" has always been read into 256 bytes.
 inline constexpr std::size_t MainDirCapacity = 256;
 
+// "main dir" cut to its capacity, then made a prefix by the system's rule for
+// a folder named in a setting.
 [[nodiscard]] std::string ReadMainDir(const platform::ProfileFiles& profiles);
-
-// The ad folder made with the system's own file operations.
-class SystemAdFolderFiles final : public shopcode::AdFolderFiles {
-public:
-    void MakeFolder(std::string_view path) override;
-    void CopyReplacing(std::string_view from, std::string_view to) override;
-    [[nodiscard]] char Separator() const override;
-};
 
 } // namespace app

@@ -3,16 +3,12 @@
 #include "platform/ProfileFiles.h"
 
 #include <string>
-#include <string_view>
 
 namespace browser {
 
 // The user's browser for this run: empty at start and never loaded from a
 // file; set by detection or by Ok in the Options dialog.
 extern std::string BrowserPath;
-
-inline constexpr std::string_view LauncherSettingsFile = "navrun.ini";
-inline constexpr std::string_view LauncherSection = "WWW-BROWSER";
 
 // Records a browser where Pricory and its launcher look for it, in this
 // order: "browser" in pricory.ini, then "PATH" (its short form where the

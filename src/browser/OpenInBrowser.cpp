@@ -6,6 +6,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Programs.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 
@@ -16,21 +17,6 @@ constexpr std::string_view NoBrowserMessage =
     "Pricory cannot locate your browser. Please specify the path to your browser in the "
     "Options dialog box.";
 
-// Plain quotes around the path give it back whole unless it holds a quote or
-// ends in a backslash; the full quoting gives the same line wherever they do.
-std::string OpenerCommand(const std::string& path) {
-    if (platform::CommandLinePathsNeedQuoting())
-        return "start " + platform::QuoteCommandLineWord(path);
-    return "start \"" + path + "\"";
-}
-
-std::string LowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return text;
-}
-
 void DetectBrowser(const std::string& path, const platform::ProfileFiles& profiles) {
     const std::string program = platform::FindAssociatedProgram(path);
     if (!IsAcceptedBrowser(program)) {
@@ -39,7 +25,7 @@ void DetectBrowser(const std::string& path, const platform::ProfileFiles& profil
     }
     // Where names are case-sensitive the path must stay as it is to name the
     // program at all; the lower-cased copy only serves the match.
-    BrowserPath = platform::FileNamesAreCaseSensitive() ? program : LowerAscii(program);
+    BrowserPath = platform::FileNamesAreCaseSensitive() ? program : platform::LowerAscii(program);
     RecordBrowser(profiles, BrowserPath);
 }
 
@@ -48,7 +34,7 @@ void DetectBrowser(const std::string& path, const platform::ProfileFiles& profil
 bool IsAcceptedBrowser(const std::string& program) {
     if (program.empty())
         return false;
-    const std::string lower = LowerAscii(program);
+    const std::string lower = platform::LowerAscii(program);
     // The names of the two browsers the launcher was made for; any other
     // browser is known by being the desktop's handler of web addresses,
     // which keeps out, say, an HTML editor associated with pages.
@@ -86,10 +72,10 @@ void OpenInBrowser(const std::string& path, toolkit::Application& application, t
 
     // Whether anything started is not reported: the user sees the page or not.
     if (BrowserPath.empty()) {
-        (void)platform::StartCommandLine(OpenerCommand(path));
+        (void)platform::OpenWithAssociatedProgram(path);
         return;
     }
-    (void)platform::StartCommandLine(LauncherCommand(path));
+    (void)platform::StartCommandLine(LauncherCommand(path), platform::ShowState::Maximized);
 }
 
 } // namespace browser

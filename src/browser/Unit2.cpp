@@ -6,42 +6,67 @@
 
 namespace browser {
 
-using toolkit::ControlDescription;
 using toolkit::ControlKind;
 
 toolkit::FormDescription FormOptionsDescription() {
-    toolkit::FormDescription form;
-    form.name = "FormOptions";
-    form.caption = "Options";
-    form.clientWidth = 389;
-    form.clientHeight = 185;
-    form.border = toolkit::BorderStyle::Dialog;
-    form.placement = toolkit::Placement::Designed;
-    form.left = 373;
-    form.top = 306;
-    form.helpContext = app::HelpOptions;
-    const auto make = [](ControlKind kind, const char* name, const char* container,
-                         toolkit::Bounds bounds, int tabOrder, const char* text) {
-        ControlDescription c;
-        c.kind = kind;
-        c.name = name;
-        c.container = container;
-        c.bounds = bounds;
-        c.tabOrder = tabOrder;
-        c.text = text;
-        return c;
+    return {
+        .name = "FormOptions",
+        .caption = "Options",
+        .clientWidth = 389,
+        .clientHeight = 185,
+        .border = toolkit::BorderStyle::Dialog,
+        .placement = toolkit::Placement::Designed,
+        .left = 373,
+        .top = 306,
+        .helpContext = app::HelpOptions,
+        .controls =
+            {
+                {.kind = ControlKind::GroupBox,
+                 .name = "GroupBox1",
+                 .container = "",
+                 .bounds = {16, 16, 353, 89},
+                 .tabOrder = 0,
+                 .text = ""},
+                {.kind = ControlKind::Label,
+                 .name = "Label1",
+                 .container = "GroupBox1",
+                 .bounds = {8, 24, 98, 13},
+                 .text = "Path to your Browser"},
+                // The box's group has no caption; the label above the box names it.
+                {.kind = ControlKind::Edit,
+                 .name = "EditBrowser",
+                 .container = "GroupBox1",
+                 .bounds = {8, 40, 265, 21},
+                 .tabOrder = 0,
+                 .text = "",
+                 .labelledBy = "Label1"},
+                {.kind = ControlKind::Button,
+                 .name = "Button1",
+                 .container = "GroupBox1",
+                 .bounds = {288, 40, 57, 25},
+                 .tabOrder = 1,
+                 .text = "Browse..."},
+                {.kind = ControlKind::Button,
+                 .name = "Button2",
+                 .container = "",
+                 .bounds = {57, 144, 75, 25},
+                 .tabOrder = 1,
+                 .text = "Ok"},
+                {.kind = ControlKind::Button,
+                 .name = "Button3",
+                 .container = "",
+                 .bounds = {157, 144, 75, 25},
+                 .tabOrder = 2,
+                 .text = "Cancel",
+                 .modalResult = toolkit::ModalResultCancel},
+                {.kind = ControlKind::Button,
+                 .name = "Button4",
+                 .container = "",
+                 .bounds = {257, 144, 75, 25},
+                 .tabOrder = 3,
+                 .text = "Help"},
+            },
     };
-    form.controls = {
-        make(ControlKind::GroupBox, "GroupBox1", "", {16, 16, 353, 89}, 0, ""),
-        make(ControlKind::Label, "Label1", "GroupBox1", {8, 24, 98, 13}, -1, "Path to your Browser"),
-        make(ControlKind::Edit, "EditBrowser", "GroupBox1", {8, 40, 265, 21}, 0, ""),
-        make(ControlKind::Button, "Button1", "GroupBox1", {288, 40, 57, 25}, 1, "Browse..."),
-        make(ControlKind::Button, "Button2", "", {57, 144, 75, 25}, 1, "Ok"),
-        make(ControlKind::Button, "Button3", "", {157, 144, 75, 25}, 2, "Cancel"),
-        make(ControlKind::Button, "Button4", "", {257, 144, 75, 25}, 3, "Help"),
-    };
-    form.controls[5].modalResult = toolkit::ModalResultCancel;
-    return form;
 }
 
 bool TOpenDialog::Execute(toolkit::Application& application, toolkit::Form& owner) {
@@ -63,13 +88,29 @@ TFormOptions::TFormOptions(toolkit::Application& application,
       Button3(Window.Get<toolkit::Button>("Button3")),
       Button4(Window.Get<toolkit::Button>("Button4")), OpenDialog1{"Select Browser", "*.exe", ""},
       profiles_(profiles) {
-    Window.OnShow = [this] { FormShow(); };
-    Button1.OnClick = [this] { Button1Click(); };
-    Button2.OnClick = [this] { Button2Click(); };
-    Button4.OnClick = [this] { Button4Click(); };
+    Window.OnShow = [this] {
+        FormShow();
+    };
+    Button1.OnClick = [this] {
+        Button1Click();
+    };
+    Button2.OnClick = [this] {
+        Button2Click();
+    };
+    Button4.OnClick = [this] {
+        Button4Click();
+    };
 }
 
-void TFormOptions::FormShow() { EditBrowser.SetText(BrowserPath); }
+TFormOptions::~TFormOptions() {
+    Window.OnShow = nullptr;
+    for (toolkit::Button* button : {&Button1, &Button2, &Button4})
+        button->OnClick = nullptr;
+}
+
+void TFormOptions::FormShow() {
+    EditBrowser.SetText(BrowserPath);
+}
 
 void TFormOptions::Button1Click() {
     if (OpenDialog1.Execute(Application, Window))
@@ -85,6 +126,8 @@ void TFormOptions::Button2Click() {
     Window.SetModalResult(toolkit::ModalResultOk);
 }
 
-void TFormOptions::Button4Click() { app::ShowHelpTopic(Application, Window.HelpContext()); }
+void TFormOptions::Button4Click() {
+    app::ShowHelpTopic(Application, Window.HelpContext());
+}
 
 } // namespace browser

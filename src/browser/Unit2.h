@@ -23,6 +23,9 @@ struct TOpenDialog {
 class TFormOptions {
 public:
     TFormOptions(toolkit::Application& application, const platform::ProfileFiles& profiles);
+    // The window stays with the application, which outlives this form: its
+    // handlers are let go with it.
+    ~TFormOptions();
     TFormOptions(const TFormOptions&) = delete;
     TFormOptions& operator=(const TFormOptions&) = delete;
 

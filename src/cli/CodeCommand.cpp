@@ -1,11 +1,16 @@
 #include "cli/CodeCommand.h"
 
+#include "app/AdFolderFiles.h"
 #include "app/Settings.h"
+#include "platform/AdFolder.h"
 #include "platform/Files.h"
 #include "shopcode/ComposeShopCode.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #ifndef PRICORY_VERSION
 #define PRICORY_VERSION "unknown"
@@ -27,25 +32,56 @@ constexpr std::string_view Usage =
     "\n"
     "  --compact        one-row category list (default: the full 16-row list)\n"
     "  --custom         a custom comparison shopper with your title, home page and logo;\n"
-    "                   also fills the ad folder \"shopad\" in the install folder\n"
+    "                   also fills the ad folder (see --ad-folder)\n"
     "  --title TEXT     title of a custom shopper (default: \"MYSITE Comparison Shopper\")\n"
     "  --home URL       your home page address, at least 13 characters (default: \"http://\")\n"
     "  --logo URL       address of your logo; ignored when shorter than 8 characters\n"
     "                   (default: \"http://\")\n"
     "  --main-dir DIR   install folder holding sa.dat and b.dat (default: \"main dir\" in\n"
     "                   pricory.ini)\n"
-    "  --help           show this help and exit\n"
+    "  --ad-folder DIR  the folder that receives shopperad.htm and banner.gif, copied from\n"
+    "                   sa.dat and b.dat; DIR itself is made when missing, the folders\n"
+    "                   above it are not (default: pricory/shopad in your data folder,\n"
+    "                   $XDG_DATA_HOME or ~/.local/share; on Windows shopad in the install\n"
+    "                   folder)\n"
+    "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
+    "  --               end of the options\n"
     "\n"
     "The code goes to standard output byte for byte, with CR LF line ends.\n"
-    "Exit status: 0 done, 1 the code could not be made or written, 2 a wrong command line.\n";
+    "Exit status: 0 done, 1 the code could not be made or written, 2 a wrong command line,\n"
+    "3 the code was printed but the ad folder could not be filled (standard error says\n"
+    "which step failed and why).\n";
 
 struct Options {
-    shopcode::ShopEntries entries{false, false, std::string{InitialTitle}, std::string{InitialUrl},
-                                  std::string{InitialUrl}};
-    std::optional<std::string> mainDir;
+    bool compact = false;
+    bool custom = false;
     bool help = false;
     bool version = false;
+    std::optional<std::string> title;
+    std::optional<std::string> home;
+    std::optional<std::string> logo;
+    std::optional<std::string> mainDir;
+    std::optional<std::string> adFolder;
+};
+
+struct Flag {
+    std::string_view name;
+    bool Options::*flag;
+};
+constexpr Flag Flags[] = {
+    {"--compact", &Options::compact}, {"--custom", &Options::custom},   {"--help", &Options::help},
+    {"-h", &Options::help},           {"--version", &Options::version},
+};
+
+struct ValueOption {
+    std::string_view name;
+    std::optional<std::string> Options::*value;
+};
+constexpr ValueOption ValueOptions[] = {
+    {"--title", &Options::title},        {"--home", &Options::home},
+    {"--logo", &Options::logo},          {"--main-dir", &Options::mainDir},
+    {"--ad-folder", &Options::adFolder},
 };
 
 int BadUsage(std::ostream& err, std::string_view what, std::string_view arg) {
@@ -53,16 +89,59 @@ int BadUsage(std::ostream& err, std::string_view what, std::string_view arg) {
     return 2;
 }
 
-std::optional<std::string*> ValueOption(Options& options, std::string_view name) {
-    if (name == "--title")
-        return &options.entries.title;
-    if (name == "--home")
-        return &options.entries.homeUrl;
-    if (name == "--logo")
-        return &options.entries.logoUrl;
-    if (name == "--main-dir")
-        return nullptr; // handled by the caller: it is optional
+// Nothing when the command line is right; else the exit status of a wrong
+// one, which is told on err.
+std::optional<int> Parse(std::span<const std::string_view> args, Options& options,
+                         std::ostream& err) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--") {
+            // The tool takes no operands, so whatever follows is wrong.
+            if (i + 1 < args.size())
+                return BadUsage(err, "unexpected argument", args[i + 1]);
+            break;
+        }
+        const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, eq);
+        if (const auto flag = std::ranges::find(Flags, name, &Flag::name);
+            flag != std::end(Flags)) {
+            if (eq != std::string_view::npos)
+                return BadUsage(err, "no value is taken by option", name);
+            options.*flag->flag = true;
+            continue;
+        }
+        const auto option = std::ranges::find(ValueOptions, name, &ValueOption::name);
+        if (option == std::end(ValueOptions))
+            return BadUsage(err,
+                            arg.size() > 1 && arg.starts_with("-") ? "unknown option"
+                                                                   : "unexpected argument",
+                            name);
+        std::string_view value;
+        if (eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return BadUsage(err, "missing value for option", name);
+        }
+        options.*option->value = std::string{value};
+    }
     return std::nullopt;
+}
+
+// On the command line a folder is named as a folder; "main dir" is a prefix
+// that already ends with the separator.
+std::string AsPrefix(std::string folder) {
+    if (!folder.empty() && folder.back() != platform::PathSeparator())
+        folder += platform::PathSeparator();
+    return folder;
+}
+
+// The separator is put back between the folder and each file's name.
+std::string WithoutTrailingSeparators(std::string folder) {
+    while (folder.size() > 1 && folder.back() == platform::PathSeparator())
+        folder.pop_back();
+    return folder;
 }
 
 } // namespace
@@ -70,43 +149,8 @@ std::optional<std::string*> ValueOption(Options& options, std::string_view name)
 int RunCodeCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    const platform::ProfileFiles& profiles) {
     Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        if (arg == "--compact") {
-            options.entries.compact = true;
-        } else if (arg == "--custom") {
-            options.entries.wantCustom = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg.starts_with("--")) {
-            std::string_view name = arg;
-            std::optional<std::string_view> value;
-            if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-                name = arg.substr(0, eq);
-                value = arg.substr(eq + 1);
-            }
-            const auto target = ValueOption(options, name);
-            if (!target) {
-                const bool isFlag = name == "--compact" || name == "--custom" || name == "--help" ||
-                                    name == "--version";
-                return BadUsage(err, isFlag ? "no value is taken by option" : "unknown option",
-                                name);
-            }
-            if (!value) {
-                if (i + 1 >= args.size())
-                    return BadUsage(err, "missing value for option", name);
-                value = args[++i];
-            }
-            if (*target)
-                **target = std::string{*value};
-            else
-                options.mainDir = std::string{*value};
-        } else {
-            return BadUsage(err, "unexpected argument", arg);
-        }
-    }
+    if (const auto status = Parse(args, options, err))
+        return *status;
 
     if (options.help) {
         out << Usage;
@@ -116,30 +160,36 @@ int RunCodeCommand(std::span<const std::string_view> args, std::ostream& out, st
         out << Program << ' ' << PRICORY_VERSION << '\n';
         return out.flush() ? 0 : 1;
     }
+    // An empty name would put the two files into the root folder.
+    if (options.adFolder && options.adFolder->empty())
+        return BadUsage(err, "an empty folder name for option", "--ad-folder");
 
-    std::string mainDir;
-    if (options.mainDir) {
-        mainDir = *options.mainDir;
-        // On the command line a folder is named as a folder; the setting is
-        // a prefix that already ends with the separator.
-        if (!mainDir.empty() && mainDir.back() != platform::PathSeparator())
-            mainDir += platform::PathSeparator();
-    } else {
-        mainDir = app::ReadMainDir(profiles);
-    }
+    const shopcode::ShopEntries entries{options.custom, options.compact,
+                                        options.title.value_or(std::string{InitialTitle}),
+                                        options.home.value_or(std::string{InitialUrl}),
+                                        options.logo.value_or(std::string{InitialUrl})};
+    const std::string mainDir =
+        options.mainDir ? AsPrefix(*options.mainDir) : app::ReadMainDir(profiles);
+    const std::vector<std::string> adFolder =
+        options.adFolder ? std::vector<std::string>{WithoutTrailingSeparators(*options.adFolder)}
+                         : platform::AdFolderLevels(mainDir);
 
     app::SystemAdFolderFiles files;
-    const auto result = shopcode::ComposeShopCode(options.entries, mainDir, files);
+    const auto result = shopcode::ComposeShopCode(entries, mainDir, adFolder, files);
     if (std::holds_alternative<shopcode::HomeUrlTooShort>(result)) {
         err << "You must enter your home page URL.\n";
         return 1;
     }
-    out << std::get<std::string>(result);
-    if (!out.flush()) {
+    const shopcode::ShopCode& code = std::get<shopcode::ShopCode>(result);
+    out << code.text;
+    const bool written = static_cast<bool>(out.flush());
+    for (const std::string& failure : code.adFolderFailures)
+        err << Program << ": " << failure << '\n';
+    if (!written) {
         err << Program << ": cannot write the shopper code to standard output\n";
         return 1;
     }
-    return 0;
+    return code.adFolderFailures.empty() ? 0 : 3;
 }
 
 } // namespace cli

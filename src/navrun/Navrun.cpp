@@ -1,6 +1,8 @@
 #include "navrun/Navrun.h"
 
+#include "platform/LauncherSettings.h"
 #include "platform/Programs.h"
+#include "platform/Text.h"
 
 #include <filesystem>
 #include <optional>
@@ -9,29 +11,11 @@
 namespace navrun {
 namespace {
 
-constexpr std::string_view kSettingsFile = "navrun.ini";
-constexpr std::string_view kBrowserSection = "WWW-BROWSER";
-constexpr std::string_view kBrowserKey = "PATH";
-constexpr std::string_view kFileScheme = "file:///";
-constexpr std::string_view kExpected = "expected \">file:///\" followed by the path of a file";
+constexpr std::string_view FileScheme = "file:///";
+constexpr std::string_view Expected = "expected \">file:///\" followed by the path of a file";
 
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        };
-        if (lower(text[i]) != lower(prefix[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // "C|" or "C:" at the start, alone or before a separator.
@@ -138,15 +122,15 @@ std::string RestoreFilePath(std::string_view carried, const FileSystemView& file
 // to UTF-8 before their bytes are encoded.
 std::string FileAddressOf(std::string_view path) {
     std::string address = path.starts_with('/') ? "file://" : "file:///";
-    constexpr char kHex[] = "0123456789ABCDEF";
+    constexpr char Hex[] = "0123456789ABCDEF";
     for (const char c : path) {
         const auto byte = static_cast<unsigned char>(c);
         if (StaysAsItIs(byte)) {
             address += c;
         } else {
             address += '%';
-            address += kHex[byte >> 4];
-            address += kHex[byte & 0x0F];
+            address += Hex[byte >> 4];
+            address += Hex[byte & 0x0F];
         }
     }
     return address;
@@ -155,20 +139,20 @@ std::string FileAddressOf(std::string_view path) {
 Address AddressFromCommandText(std::string_view text, const FileSystemView& files) {
     const std::size_t mark = text.find('>');
     if (mark == std::string_view::npos) {
-        return {{}, "no address: " + std::string(kExpected)};
+        return {{}, "no address: " + std::string(Expected)};
     }
     if (text.substr(0, mark).find_first_not_of(' ') != std::string_view::npos) {
-        return {{}, "unexpected text before \">\": " + std::string(kExpected)};
+        return {{}, "unexpected text before \">\": " + std::string(Expected)};
     }
     const std::string_view address = text.substr(mark + 1);
     // Only a file address: anything else given to a browser or the opener
     // could be taken for an option, or open what the caller never meant to.
-    if (!StartsWithIgnoringCase(address, kFileScheme)) {
-        return {{}, "not a file address: " + std::string(kExpected)};
+    if (!platform::StartsWithIgnoringAsciiCase(address, FileScheme)) {
+        return {{}, "not a file address: " + std::string(Expected)};
     }
-    const std::string path = RestoreFilePath(address.substr(kFileScheme.size()), files);
+    const std::string path = RestoreFilePath(address.substr(FileScheme.size()), files);
     if (path.empty()) {
-        return {{}, "the address names no file: " + std::string(kExpected)};
+        return {{}, "the address names no file: " + std::string(Expected)};
     }
     return {FileAddressOf(path), {}};
 }
@@ -184,7 +168,8 @@ int RunNavrun(const std::vector<std::string_view>& args, std::ostream& err,
     // file, gone since it was chosen), leaves the page to the system's opener
     // rather than to nothing.
     const std::string browser =
-        profiles.ReadString(kBrowserSection, kBrowserKey, "", std::nullopt, kSettingsFile);
+        profiles.ReadString(platform::LauncherSection, platform::LauncherBrowserKey, "",
+                            std::nullopt, platform::LauncherSettingsFile);
     if (!browser.empty() && platform::StartProgram(browser, {shown.address})) {
         return 0;
     }

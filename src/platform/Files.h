@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,16 +17,44 @@ namespace platform {
 // parent is missing).
 bool MakeFolder(const std::string& path);
 
-// Copies from to to, replacing to as a whole: a copy that fails half-way
-// leaves an older file as it was.
+// Creates path with every missing folder above it. True when it is a folder
+// afterwards, also when it already was.
+bool MakeFolders(const std::string& path);
+
+// Copies from to to, replacing an existing to. On Linux the copy replaces it
+// as a whole, so one that fails half-way leaves an older file as it was; on
+// Windows it is the system's own copy (CopyFileA), as it always was there.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
 
 // Writes contents to path through a temporary file beside it, so readers see
-// the old file or the new one, never a mix. Keeps an existing file's mode.
+// the old file or the new one, never a mix. Keeps an existing file's mode. A
+// link stays a link: the file at the end of its chain is written, created
+// when the link dangles. False, and nothing changed, when that is not a
+// regular file.
 bool WriteFileAtomically(const std::string& path, std::string_view contents);
+
+// What reading a file that may or may not be there found.
+struct FileRead {
+    enum class Result {
+        Read,     // text holds the whole file
+        Missing,  // nothing there (a dangling link included)
+        Unusable, // there, but not a regular file, too large or not readable
+    };
+    Result result = Result::Missing;
+    std::string text;
+};
+
+// Reads path when it is (or links to) a regular file of at most maxSize
+// bytes. Never waits on a FIFO or a device.
+[[nodiscard]] FileRead ReadRegularFile(const std::string& path, std::size_t maxSize);
 
 // The whole content of a regular file; nothing when it cannot be read.
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// A folder named by a setting made into a prefix that a name is appended to
+// directly: where the system needs it, the final separator is added (an empty
+// value stays empty, a bare name for the current folder).
+[[nodiscard]] std::string FolderSettingAsPrefix(std::string folder);
 
 // The folder of the running program, without a trailing separator.
 [[nodiscard]] std::string ExecutableDir();

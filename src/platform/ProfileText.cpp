@@ -1,36 +1,25 @@
 #include "platform/ProfileText.h"
 
+#include "platform/Text.h"
+
 #include <vector>
 
 namespace platform {
 namespace {
 
+// What the Windows reader takes for blanks around names and values.
+constexpr std::string_view Blanks = " \t\r\v\f";
+
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    return Blanks.find(c) != std::string_view::npos;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+std::string_view TrimBlanks(std::string_view s) {
+    return platform::Trim(s, Blanks);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    a = Trim(a);
-    b = Trim(b);
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
+    return EqualsIgnoringAsciiCase(TrimBlanks(a), TrimBlanks(b));
 }
 
 bool IsQuote(char c) {
@@ -49,16 +38,24 @@ struct Line {
     std::size_t end;
 };
 
+// A UTF-8 byte-order mark, which some editors put at the start of a file: it
+// is not part of the first line, and a write keeps it.
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+// CR LF, LF and a lone CR each end a line, as the Windows reader takes them.
 std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
-    std::size_t pos = 0;
+    std::size_t pos = text.starts_with(Utf8Mark) ? Utf8Mark.size() : 0;
     while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        const std::size_t end = nl == std::string_view::npos ? text.size() : nl + 1;
-        std::size_t contentEnd = nl == std::string_view::npos ? text.size() : nl;
-        if (contentEnd > pos && text[contentEnd - 1] == '\r')
-            --contentEnd;
-        lines.push_back({pos, contentEnd, end});
+        const std::size_t brk = text.find_first_of("\r\n", pos);
+        if (brk == std::string_view::npos) {
+            lines.push_back({pos, text.size(), text.size()});
+            break;
+        }
+        std::size_t end = brk + 1;
+        if (text[brk] == '\r' && end < text.size() && text[end] == '\n')
+            ++end;
+        lines.push_back({pos, brk, end});
         pos = end;
     }
     return lines;
@@ -70,13 +67,13 @@ std::string_view Content(std::string_view text, const Line& line) {
 
 // The name of a section header line, or nothing for any other line.
 std::optional<std::string_view> SectionName(std::string_view content) {
-    const std::string_view t = Trim(content);
+    const std::string_view t = TrimBlanks(content);
     if (t.empty() || t.front() != '[')
         return std::nullopt;
     const std::size_t close = t.find(']');
     if (close == std::string_view::npos)
         return std::nullopt;
-    return Trim(t.substr(1, close - 1));
+    return TrimBlanks(t.substr(1, close - 1));
 }
 
 // Where a key's value starts in a line (just past "="), when the line sets key.
@@ -108,7 +105,7 @@ std::optional<KeyLocation> Locate(std::string_view text, const std::vector<Line>
         // Only the first section of that name counts, as on Windows.
         if (name)
             break;
-        if (!Trim(content).empty())
+        if (!TrimBlanks(content).empty())
             found->lastLine = i;
         if (!found->keyLine) {
             if (const auto offset = ValueOffset(content, key)) {
@@ -125,7 +122,7 @@ bool HasLineBreak(std::string_view s) {
 }
 
 bool IsUsableName(std::string_view name) {
-    return !name.empty() && Trim(name) == name && !HasLineBreak(name);
+    return !name.empty() && TrimBlanks(name) == name && !HasLineBreak(name);
 }
 
 // Written so that reading gives back exactly value: a reader trims blanks and
@@ -143,20 +140,21 @@ std::string EncodeValue(std::string_view value) {
     return out;
 }
 
-std::string_view LineEndOf(std::string_view text) {
-    const std::size_t nl = text.find('\n');
-    if (nl != std::string_view::npos && (nl == 0 || text[nl - 1] != '\r'))
-        return "\n";
-    return "\r\n";
+std::string_view LineEnd(std::string_view text, const Line& line) {
+    return text.substr(line.contentEnd, line.end - line.contentEnd);
 }
 
-// What the text's last line lacks of a line end before a line can follow it:
-// nothing, the LF of a CR LF cut short (a lone CR there already ends the
-// line's content), or a whole line end.
-std::string_view MissingLineEnd(std::string_view text, std::string_view eol) {
-    if (text.empty() || text.back() == '\n')
-        return {};
-    return text.back() == '\r' ? "\n" : eol;
+// A new line takes the line end of the line it follows, so a file keeps its
+// own; in a file of mixed line ends that also never puts a lone CR before an
+// LF, which would join them into one line end and swallow a line. After a
+// last line that has none: the file's first line end, or CR LF as on Windows.
+std::string_view LineEndAfter(std::string_view text, const std::vector<Line>& lines,
+                              const Line& line) {
+    if (line.end > line.contentEnd)
+        return LineEnd(text, line);
+    if (!lines.empty() && lines.front().end > lines.front().contentEnd)
+        return LineEnd(text, lines.front());
+    return "\r\n";
 }
 
 } // namespace
@@ -168,20 +166,23 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
     if (!where || !where->keyLine)
         return std::nullopt;
     const std::string_view content = Content(text, lines[*where->keyLine]);
-    std::string_view value = Trim(content.substr(where->valueOffset));
+    std::string_view value = TrimBlanks(content.substr(where->valueOffset));
     if (IsEnclosedInQuotes(value))
         value = value.substr(1, value.size() - 2);
     return std::string{value};
 }
 
+bool CanWriteProfileValue(std::string_view section, std::string_view key, std::string_view value) {
+    return IsUsableName(section) && section.find(']') == std::string_view::npos &&
+           IsUsableName(key) && key.find('=') == std::string_view::npos && key.front() != '[' &&
+           !HasLineBreak(value);
+}
+
 std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section,
                                            std::string_view key, std::string_view value) {
-    if (!IsUsableName(section) || section.find(']') != std::string_view::npos ||
-        !IsUsableName(key) || key.find('=') != std::string_view::npos || key.front() == '[' ||
-        HasLineBreak(value))
+    if (!CanWriteProfileValue(section, key, value))
         return std::nullopt;
 
-    const std::string_view eol = LineEndOf(text);
     const std::string encoded = EncodeValue(value);
     const std::vector<Line> lines = SplitLines(text);
     const auto where = Locate(text, lines, section, key);
@@ -199,17 +200,25 @@ std::optional<std::string> SetProfileValue(std::string_view text, std::string_vi
 
     if (where) {
         const Line& last = lines[where->lastLine];
+        const std::string_view eol = LineEndAfter(text, lines, last);
         out.append(text.substr(0, last.end));
-        out.append(MissingLineEnd(text.substr(0, last.end), eol));
+        if (last.end == last.contentEnd)
+            out.append(eol);
         out.append(key).append("=").append(encoded).append(eol);
         out.append(text.substr(last.end));
         return out;
     }
 
     out.append(text);
-    out.append(MissingLineEnd(text, eol));
-    if (!text.empty() && !Trim(Content(text, lines.back())).empty())
-        out.append(eol);
+    std::string_view eol = "\r\n";
+    if (!lines.empty()) {
+        const Line& last = lines.back();
+        eol = LineEndAfter(text, lines, last);
+        if (last.end == last.contentEnd)
+            out.append(eol);
+        if (!TrimBlanks(Content(text, last)).empty())
+            out.append(eol);
+    }
     out.append("[").append(section).append("]").append(eol);
     out.append(key).append("=").append(encoded).append(eol);
     return out;

@@ -29,12 +29,28 @@ namespace platform {
 // program whole.
 [[nodiscard]] bool StartProgram(const std::string& program, const std::vector<std::string>& args);
 
+// How a started program's first window is to be shown, where the system
+// passes that on (Windows' SW_ values); elsewhere it is not passed on.
+enum class ShowState {
+    Hidden,    // SW_HIDE
+    Normal,    // SW_SHOWNORMAL
+    Maximized, // SW_SHOWMAXIMIZED
+};
+
 // Starts the program named by the first word of a Windows command line (split
-// by SplitCommandLine), with the other words as its arguments, as StartProgram
-// does. The program is looked for in the folder of the running program, then
-// through PATH; a name ending in ".exe" that is not found is looked for again
-// without it; "start" is the desktop's opener. True when it was started.
-bool StartCommandLine(const std::string& commandLine);
+// by SplitCommandLine), with the other words as its arguments, and returns at
+// once; no shell is involved. On Windows that is WinExec. Elsewhere it is
+// StartProgram's start: the program is looked for in the folder of the
+// running program, then through PATH; a name ending in ".exe" that is not
+// found is looked for again without it; "start" is the desktop's opener.
+// True when it was started.
+bool StartCommandLine(const std::string& commandLine, ShowState show);
+
+// Opens a file with the program the desktop associates with it, as a user's
+// double click would, and returns at once. On Windows the system's "open"
+// operation, shown normally; elsewhere the desktop's opener, started by the
+// command line "start" and the quoted path. True when something was started.
+bool OpenWithAssociatedProgram(const std::string& path);
 
 // Whether a word carrying a path on a command line for StartCommandLine must
 // be quoted (QuoteCommandLineWord) where splitting would change it. True where

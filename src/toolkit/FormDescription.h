@@ -14,13 +14,17 @@ enum class ControlKind {
     GroupBox,    // frame with an optional caption
     Panel,       // raised panel without caption
     Label,
-    Edit,   // single-line text box
-    Memo,   // multi-line text box
+    Edit, // single-line text box
+    Memo, // multi-line text box
     CheckBox,
     RadioButton, // excludes the other radio buttons of its container
     Button,      // "&" in its caption marks the access key
 };
 
+// The colour of the text a control and the controls in it write on the
+// window; buttons and text boxes keep the desktop's. The fixed ones are the
+// designer's, drawn as designed where they are readable and made so where
+// they are not (see ReadableColor.h); WindowText is the desktop's own.
 enum class Color { Inherit, WindowText, Black, Maroon, Navy };
 
 // How a control follows its container's size; None keeps its place from the
@@ -44,14 +48,19 @@ struct ControlDescription {
     std::string text;  // caption or initial text
     Color color = Color::Inherit;
     bool bold = false;
-    bool wordWrap = false;  // labels and memos
-    bool readOnly = false;  // edits and memos
+    bool wordWrap = false;   // labels and memos
+    bool readOnly = false;   // edits and memos
     bool scrollBars = false; // memos: horizontal and vertical
     bool enabled = true;
-    bool checked = false;  // check boxes and radio buttons
-    int modalResult = 0;   // buttons: closes a modal window with this result
-    int helpContext = 0;   // 0: ask the container
+    bool checked = false; // check boxes and radio buttons
+    int modalResult = 0;  // buttons: closes a modal window with this result
+    bool cancel = false;  // buttons: Escape presses it
+    int helpContext = 0;  // 0: ask the container
     Align align = Align::None;
+    // The control of the window whose text names this one to a screen
+    // reader (a label, or the group box a box fills), where its own caption
+    // does not.
+    std::string labelledBy;
 };
 
 enum class BorderStyle {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -41,16 +42,20 @@ public:
     std::function<void()> OnClick;
 };
 
-class CheckBox : public TextControl {
+// Check boxes and radio buttons: a caption and a state.
+class Checkable : public TextControl {
 public:
     [[nodiscard]] virtual bool Checked() const = 0;
     virtual void SetChecked(bool checked) = 0;
 };
 
-using RadioButton = CheckBox;
-using Edit = TextControl;
-using Label = TextControl;
-using GroupBox = TextControl;
+// The kinds below add nothing to their interface; each is a type of its own
+// so that Form::Get can tell, say, an edit from a label.
+class CheckBox : public Checkable {};
+class RadioButton : public Checkable {};
+class Edit : public TextControl {};
+class Label : public TextControl {};
+class GroupBox : public TextControl {};
 
 class Memo : public TextControl {
 public:
@@ -62,14 +67,28 @@ public:
     std::function<void()> OnEnter; // the memo received the focus
 };
 
-using TabSheet = Control;
-using Panel = Control;
+class TabSheet : public Control {};
+class Panel : public Control {};
 
 class PageControl : public Control {
 public:
     [[nodiscard]] virtual TabSheet& ActivePage() const = 0;
     virtual void SetActivePage(TabSheet& page) = 0;
 };
+
+// The kind of control each type stands for; Form::Get checks it.
+template <typename T> struct KindOf;
+template <ControlKind K> struct IsKind { static constexpr ControlKind value = K; };
+template <> struct KindOf<PageControl> : IsKind<ControlKind::PageControl> {};
+template <> struct KindOf<TabSheet> : IsKind<ControlKind::TabSheet> {};
+template <> struct KindOf<GroupBox> : IsKind<ControlKind::GroupBox> {};
+template <> struct KindOf<Panel> : IsKind<ControlKind::Panel> {};
+template <> struct KindOf<Label> : IsKind<ControlKind::Label> {};
+template <> struct KindOf<Edit> : IsKind<ControlKind::Edit> {};
+template <> struct KindOf<Memo> : IsKind<ControlKind::Memo> {};
+template <> struct KindOf<CheckBox> : IsKind<ControlKind::CheckBox> {};
+template <> struct KindOf<RadioButton> : IsKind<ControlKind::RadioButton> {};
+template <> struct KindOf<Button> : IsKind<ControlKind::Button> {};
 
 inline constexpr int ModalResultOk = 1;
 inline constexpr int ModalResultCancel = 2;
@@ -78,11 +97,17 @@ class Form {
 public:
     virtual ~Form() = default;
     [[nodiscard]] virtual const std::string& Name() const = 0;
-    // The control of that name; throws std::out_of_range when there is none
-    // or it is of another kind.
+    // The control of that name; throws std::out_of_range when there is none.
     [[nodiscard]] virtual Control& Find(std::string_view name) = 0;
+    // The control of that name and of the kind T stands for (KindOf); throws
+    // std::out_of_range when there is none or it is of another kind.
     template <typename T> [[nodiscard]] T& Get(std::string_view name) {
-        return dynamic_cast<T&>(Find(name));
+        Control& control = Find(name);
+        T* typed = control.Kind() == KindOf<T>::value ? dynamic_cast<T*>(&control) : nullptr;
+        if (!typed)
+            throw std::out_of_range(Name() + ": " + std::string{name} +
+                                    " is a control of another kind");
+        return *typed;
     }
     [[nodiscard]] virtual std::string Caption() const = 0;
     virtual void SetCaption(std::string_view caption) = 0;
@@ -118,7 +143,8 @@ public:
     virtual void Terminate() = 0;
     // Asks the help engine (SetHelpHandler) for a topic of the help file;
     // the F1 key comes here too, with the context of the focused control's
-    // nearest container that has one.
+    // nearest container that has one. Without a handler (an empty one set)
+    // nothing happens.
     virtual void HelpCommand(int command, int context) = 0;
     using HelpHandler = std::function<void(const std::string& helpFile, int context)>;
     virtual void SetHelpHandler(HelpHandler handler) = 0;

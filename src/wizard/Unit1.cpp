@@ -5,9 +5,8 @@
 #include "app/Settings.h"
 #include "browser/OpenInBrowser.h"
 #include "browser/Unit2.h"
+#include "platform/AdFolder.h"
 #include "wizard/Unit1Form.h"
-
-#include <stdexcept>
 
 namespace wizard {
 
@@ -31,31 +30,62 @@ TForm1::TForm1(toolkit::Application& application, const platform::ProfileFiles& 
       ButtonBack(Window.Get<toolkit::Button>("ButtonBack")),
       ButtonNext(Window.Get<toolkit::Button>("ButtonNext")), profiles_(profiles),
       adFolderFiles_(adFolderFiles) {
-    ButtonNext.OnClick = [this] { ButtonNextClick(); };
-    ButtonBack.OnClick = [this] { ButtonBackClick(); };
-    Button7.OnClick = [this] { Button7Click(); };
-    Button9.OnClick = [this] { Button9Click(); };
-    Button14.OnClick = [this] { Button14Click(); };
-    Button1.OnClick = [this] { Button1Click(); };
-    ButtonShowShop.OnClick = [this] { ButtonShowShopClick(); };
-    MemoShopCode.OnEnter = [this] { MemoShopCodeEnter(); };
-
     PageControl1.SetActivePage(T4);
     app::MainDir = app::ReadMainDir(profiles_);
     Application.SetHelpFile(app::MainDir + "pricory.hlp>proc1");
+    formOptions_ = std::make_unique<browser::TFormOptions>(Application, profiles_);
+    // Last, so that a window that failed to build leaves no handler behind
+    // that points at a form which never was.
+    ConnectHandlers();
+}
+
+TForm1::~TForm1() {
+    for (toolkit::Button* button :
+         {&ButtonNext, &ButtonBack, &Button7, &Button9, &Button14, &Button1, &ButtonShowShop})
+        button->OnClick = nullptr;
+    MemoShopCode.OnEnter = nullptr;
+}
+
+void TForm1::ConnectHandlers() {
+    ButtonNext.OnClick = [this] {
+        ButtonNextClick();
+    };
+    ButtonBack.OnClick = [this] {
+        ButtonBackClick();
+    };
+    Button7.OnClick = [this] {
+        Button7Click();
+    };
+    Button9.OnClick = [this] {
+        Button9Click();
+    };
+    Button14.OnClick = [this] {
+        Button14Click();
+    };
+    Button1.OnClick = [this] {
+        Button1Click();
+    };
+    ButtonShowShop.OnClick = [this] {
+        ButtonShowShopClick();
+    };
+    MemoShopCode.OnEnter = [this] {
+        MemoShopCodeEnter();
+    };
 }
 
 void TForm1::ButtonNextClick() {
     const shopcode::ShopEntries entries{CheckWantCustom.Checked(), RadioShopCompact.Checked(),
                                         EditShopTitle.Text(), EditShopURL.Text(), EditLogo.Text()};
-    const auto result = shopcode::ComposeShopCode(entries, app::MainDir, adFolderFiles_);
+    // The wizard's rule: a failure of the ad folder shows only by its effect.
+    const auto result = shopcode::ComposeShopCode(
+        entries, app::MainDir, platform::AdFolderLevels(app::MainDir), adFolderFiles_);
     if (std::holds_alternative<shopcode::HomeUrlTooShort>(result)) {
         Application.ShowMessage(Window, "You must enter your home page URL.", app::ProgramTitle,
                                toolkit::MessageIcon::Warning);
         EditShopURL.SetFocus();
         return;
     }
-    MemoShopCode.SetText(std::get<std::string>(result));
+    MemoShopCode.SetText(std::get<shopcode::ShopCode>(result).text);
     Window.SetHelpContext(T5.HelpContext());
     PageControl1.SetActivePage(T5);
     ButtonNext.SetEnabled(false);
@@ -74,12 +104,12 @@ void TForm1::Button7Click() {
 }
 
 void TForm1::Button9Click() {
-    if (!FormOptions)
-        throw std::logic_error("the Options dialog has not been made");
-    (void)FormOptions->ShowModal();
+    (void)formOptions_->ShowModal();
 }
 
-void TForm1::Button14Click() { Window.Close(); }
+void TForm1::Button14Click() {
+    Window.Close();
+}
 
 void TForm1::Button1Click() {
     MemoShopCode.SelectAll();
@@ -87,14 +117,16 @@ void TForm1::Button1Click() {
     MemoShopCode.SetFocus();
 }
 
-void TForm1::MemoShopCodeEnter() { MemoShopCode.SelectAll(); }
+void TForm1::MemoShopCodeEnter() {
+    MemoShopCode.SelectAll();
+}
 
-void TForm1::ButtonShowShopClick() { OpenInBrowser(app::MainDir + "shopper.htm"); }
+void TForm1::ButtonShowShopClick() {
+    OpenInBrowser(app::MainDir + "shopper.htm");
+}
 
 void TForm1::OpenInBrowser(const std::string& path) {
-    if (!FormOptions)
-        throw std::logic_error("the Options dialog has not been made");
-    browser::OpenInBrowser(path, Application, Window, *FormOptions, profiles_);
+    browser::OpenInBrowser(path, Application, Window, *formOptions_, profiles_);
 }
 
 } // namespace wizard

@@ -4,6 +4,7 @@
 #include "shopcode/ComposeShopCode.h"
 #include "toolkit/Toolkit.h"
 
+#include <memory>
 #include <string>
 
 namespace browser {
@@ -15,12 +16,18 @@ namespace wizard {
 // The main window: a wizard of two pages, the entries and the code.
 class TForm1 {
 public:
-    // Builds the window, makes the first page active, reads MainDir and
-    // binds the help file.
+    // Builds the window, makes the first page active, reads MainDir, binds
+    // the help file and then makes the Options dialog: the main window is
+    // the first window made, and it never goes without its dialog.
     TForm1(toolkit::Application& application, const platform::ProfileFiles& profiles,
            shopcode::AdFolderFiles& adFolderFiles);
+    // The windows stay with the application, which outlives this form:
+    // their handlers are let go with it.
+    ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
+
+    [[nodiscard]] browser::TFormOptions& FormOptions() const { return *formOptions_; }
 
     void ButtonNextClick();
     void ButtonBackClick();
@@ -52,13 +59,12 @@ public:
     toolkit::Button& ButtonBack;
     toolkit::Button& ButtonNext;
 
-    // Made after the main window, as it must be the first window; set once
-    // at start-up.
-    browser::TFormOptions* FormOptions = nullptr;
-
 private:
+    void ConnectHandlers();
+
     const platform::ProfileFiles& profiles_;
     shopcode::AdFolderFiles& adFolderFiles_;
+    std::unique_ptr<browser::TFormOptions> formOptions_;
 };
 
 } // namespace wizard

@@ -1,10 +1,13 @@
+#include "app/AdFolderFiles.h"
 #include "app/Settings.h"
 #include "platform/ProfileFiles.h"
+#include "support/CrLfLines.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using testsupport::ReadFile;
 using testsupport::TempDir;
@@ -13,19 +16,6 @@ using testsupport::WriteFile;
 namespace {
 
 // Entries no owner would type on purpose: every box is taken as it stands.
-
-std::vector<std::string> CrLfLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            return {}; // the last line must end in CR LF too
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
 
 // What an attribute value is allowed to become; every other byte stays.
 std::string AsAttribute(const std::string& typed) {
@@ -92,10 +82,17 @@ std::vector<EntryCase> EntryCases() {
     return cases;
 }
 
+// Short and the same from run to run in the test lists, unlike the raw bytes
+// that would be printed otherwise.
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class HostileEntries : public ::testing::TestWithParam<EntryCase> {
 protected:
     TempDir dir;
     std::string main = dir.path() + "/";
+    std::vector<std::string> adFolder{dir / "shopad"};
     app::SystemAdFolderFiles files;
     const std::string adPage = "<html>ad page</html>";
     const std::string banner = std::string("GIF89a\0\x01\xff", 9);
@@ -114,12 +111,13 @@ TEST_P(HostileEntries, GiveTheValueWholeInItsOwnLine) {
      : c.box == Box::Home ? entries.homeUrl
                           : entries.logoUrl) = c.value;
 
-    const auto reference = shopcode::ComposeShopCode(plain, main, files);
-    const auto result = shopcode::ComposeShopCode(entries, main, files);
-    ASSERT_TRUE(std::holds_alternative<std::string>(reference));
-    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << "refused";
-    const auto lines = CrLfLines(std::get<std::string>(result));
-    const auto referenceLines = CrLfLines(std::get<std::string>(reference));
+    const auto reference = shopcode::ComposeShopCode(plain, main, adFolder, files);
+    const auto result = shopcode::ComposeShopCode(entries, main, adFolder, files);
+    ASSERT_TRUE(std::holds_alternative<shopcode::ShopCode>(reference));
+    ASSERT_TRUE(std::holds_alternative<shopcode::ShopCode>(result)) << "refused";
+    const auto lines = testsupport::CrLfLines(std::get<shopcode::ShopCode>(result).text);
+    const auto referenceLines =
+        testsupport::CrLfLines(std::get<shopcode::ShopCode>(reference).text);
     ASSERT_EQ(lines.size(), 35u) << "a value split the code or ended it early";
     ASSERT_EQ(referenceLines.size(), 35u);
 
@@ -144,8 +142,13 @@ struct SettingsCase {
     const char* what;
     // The user's "pricory.ini", with "main dir" and a "browser" line in it.
     std::function<std::string()> contents;
-    std::string mainDir; // as ReadString gives it without a capacity
+    std::string mainDir;     // as ReadString gives it without a capacity
+    std::string mainDirRead; // as ReadMainDir gives it: cut, then a folder
 };
+
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 constexpr std::string_view OldBrowser = "browser=/usr/bin/old-browser";
 
@@ -178,11 +181,27 @@ std::string WithLongMainDir() {
            std::string(100000 - 11, 'd') + "/\r\n";
 }
 
+// Saved by an editor that starts the file with a UTF-8 byte-order mark.
+std::string WithByteOrderMark() {
+    return "\xEF\xBB\xBF[Settings]\r\n" + std::string{OldBrowser} +
+           "\r\nmain dir=/opt/pricory/\r\n";
+}
+
+// Lines ending in CR alone, as an old editor or a transfer that dropped the
+// LFs leaves them.
+std::string WithLoneCrLineEnds() {
+    return "; kept\r[Other]\rx=1\r\r[Settings]\r" + std::string{OldBrowser} +
+           "\rmain dir=/opt/pricory/\r[Last]\ry=2\r";
+}
+
 const SettingsCase SettingsCases[] = {
-    {"ten_MB_with_main_dir_near_the_end", Huge, "/opt/pricory/"},
-    {"nul_bytes_around_the_keys", WithNuls, "/opt/pricory/"},
-    {"line_of_100000_characters", WithLongLine, "/opt/pricory/"},
-    {"main_dir_of_100000_characters", WithLongMainDir, "/" + std::string(100000 - 11, 'd') + "/"},
+    {"ten_MB_with_main_dir_near_the_end", Huge, "/opt/pricory/", "/opt/pricory/"},
+    {"nul_bytes_around_the_keys", WithNuls, "/opt/pricory/", "/opt/pricory/"},
+    {"line_of_100000_characters", WithLongLine, "/opt/pricory/", "/opt/pricory/"},
+    {"main_dir_of_100000_characters", WithLongMainDir, "/" + std::string(100000 - 11, 'd') + "/",
+     "/" + std::string(254, 'd') + "/"},
+    {"utf8_byte_order_mark", WithByteOrderMark, "/opt/pricory/", "/opt/pricory/"},
+    {"lone_cr_line_ends", WithLoneCrLineEnds, "/opt/pricory/", "/opt/pricory/"},
 };
 
 class OddSettingsFiles : public ::testing::TestWithParam<SettingsCase> {
@@ -202,7 +221,7 @@ TEST_P(OddSettingsFiles, AreReadAndRewrittenWithoutLosingAByte) {
 
     EXPECT_EQ(profiles.ReadString("Settings", "main dir", "(default)", std::nullopt, "pricory.ini"),
               c.mainDir);
-    EXPECT_EQ(app::ReadMainDir(profiles), c.mainDir.substr(0, app::MainDirCapacity - 1));
+    EXPECT_EQ(app::ReadMainDir(profiles), c.mainDirRead);
     EXPECT_EQ(ReadFile(file), before) << "reading changed the file";
 
     const std::string newBrowser = "browser=/usr/local/bin/new";
@@ -218,7 +237,7 @@ TEST_P(OddSettingsFiles, AreReadAndRewrittenWithoutLosingAByte) {
         << "bytes after the line changed";
     EXPECT_EQ(profiles.ReadString("Settings", "browser", "", std::nullopt, "pricory.ini"),
               "/usr/local/bin/new");
-    EXPECT_EQ(app::ReadMainDir(profiles), c.mainDir.substr(0, app::MainDirCapacity - 1));
+    EXPECT_EQ(app::ReadMainDir(profiles), c.mainDirRead);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OddSettingsFiles, ::testing::ValuesIn(SettingsCases),

@@ -267,4 +267,20 @@ TEST(PricoryHelpFile, HoldsTheTopicsOfBothPagesAndTheOptionsDialog) {
     }
 }
 
+TEST(PricoryHelpFile, SaysWhereTheAdFolderIsWhereverItNamesIt) {
+    // On Linux the ad folder is the user's own, not the install folder: a
+    // topic that sends the owner to the install folder alone sends them to a
+    // folder that never gets the files.
+    const std::string path = std::string{PRICORY_SOURCE_DIR} + "/data/pricory.hlp";
+    int named = 0;
+    for (const auto& topic : app::ParseHelpFile(testsupport::ReadFile(path)))
+        for (const auto& paragraph : topic.paragraphs)
+            if (paragraph.find("shopad") != std::string::npos) {
+                ++named;
+                EXPECT_NE(paragraph.find("~/.local/share/pricory/shopad"), std::string::npos)
+                    << topic.number << ": " << paragraph;
+            }
+    EXPECT_GE(named, 2) << "both pages' topics tell where the ad folder is";
+}
+
 } // namespace

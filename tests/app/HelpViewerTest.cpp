@@ -2,17 +2,14 @@
 
 #include "app/Help.h"
 #include "app/HelpFile.h"
-#include "support/GuiTest.h"
+#include "support/Driver.h"
 #include "support/TempDir.h"
 
-#include <QApplication>
-#include <QTest>
-#include <QTimer>
-#include <QVariant>
+#include <algorithm>
 #include <gtest/gtest.h>
 
+using testsupport::Key;
 using testsupport::TempDir;
-using testsupport::Widget;
 using namespace std::string_literals;
 
 namespace {
@@ -28,6 +25,7 @@ protected:
     testsupport::ScopedEnv home{"HOME", dir.path().c_str()};
     std::string helpFile = dir / "test.hlp";
     std::unique_ptr<toolkit::Application> application = testsupport::MakeApplication();
+    std::unique_ptr<testsupport::Driver> ui = testsupport::MakeDriver();
     app::HelpViewer viewer{*application};
     toolkit::Form* mainWindow = nullptr;
 
@@ -57,34 +55,29 @@ protected:
         mainWindow = &application->CreateForm(main);
     }
 
-    // The viewer's window for that window name, as Qt sees it.
-    static QWidget* ViewerWidget(const std::string& windowName = "proc1") {
-        return Widget(("HelpViewer_" + windowName).c_str());
+    static std::string ViewerName(const std::string& windowName = "proc1") {
+        return "HelpViewer_" + windowName;
     }
-    static int ViewerWindowCount() {
-        int count = 0;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName().startsWith("HelpViewer_"))
-                ++count;
-        return count;
+    int ViewerWindowCount() {
+        const auto names = ui->WindowNames();
+        return static_cast<int>(std::count_if(names.begin(), names.end(), [](const auto& name) {
+            return name.starts_with("HelpViewer_");
+        }));
     }
     // What the reader sees in the viewer's text box.
-    static std::string ShownText(const std::string& windowName = "proc1") {
-        QWidget* window = ViewerWidget(windowName);
-        if (!window)
+    std::string ShownText(const std::string& windowName = "proc1") {
+        if (!ui->Window(ViewerName(windowName)))
             return "(no window)";
-        auto* memo = window->findChild<QWidget*>("MemoHelpText");
-        if (!memo)
-            return "(no memo)";
-        return memo->property("plainText").toString().toStdString();
+        const auto memo = ui->Control(ViewerName(windowName), "MemoHelpText");
+        return memo ? memo->text : "(no memo)";
     }
-    static std::string Caption(const std::string& windowName = "proc1") {
-        QWidget* window = ViewerWidget(windowName);
-        return window ? window->windowTitle().toStdString() : "(no window)";
+    std::string Caption(const std::string& windowName = "proc1") {
+        const auto window = ui->Window(ViewerName(windowName));
+        return window ? window->caption : "(no window)";
     }
-    static bool ShownOnScreen(const std::string& windowName = "proc1") {
-        QWidget* window = ViewerWidget(windowName);
-        return window && window->isVisible();
+    bool ShownOnScreen(const std::string& windowName = "proc1") {
+        const auto window = ui->Window(ViewerName(windowName));
+        return window && window->visible;
     }
 };
 
@@ -100,7 +93,7 @@ TEST_F(HelpViewerTest, IsMadeOnlyWhenATopicIsFirstShown) {
 TEST_F(HelpViewerTest, ShowsTheTopicsTitleAndParagraphs) {
     viewer.Show(helpFile + ">proc1", 1);
     ASSERT_TRUE(ShownOnScreen());
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(ViewerWidget()));
+    EXPECT_TRUE(ui->ShowAndActivate(ViewerName()));
     EXPECT_EQ(Caption(), "Pricory Help - First topic");
     EXPECT_EQ(ShownText(), "First topic\n\nOne line and its second line.\n\nSecond paragraph.");
     toolkit::Form& window = *viewer.Window("proc1");
@@ -109,10 +102,10 @@ TEST_F(HelpViewerTest, ShowsTheTopicsTitleAndParagraphs) {
               "First topic\r\n\r\nOne line and its second line.\r\n\r\nSecond paragraph.");
     EXPECT_EQ(window.HelpContext(), 0);
 
-    QWidget* memo = ViewerWidget()->findChild<QWidget*>("MemoHelpText");
-    ASSERT_NE(memo, nullptr);
-    EXPECT_TRUE(memo->property("readOnly").toBool());
-    EXPECT_NE(memo->property("lineWrapMode").toInt(), 0) << "the text is word-wrapped";
+    const auto memo = ui->Control(ViewerName(), "MemoHelpText");
+    ASSERT_TRUE(memo);
+    EXPECT_TRUE(memo->readOnly);
+    EXPECT_TRUE(memo->wordWrap) << "the text is word-wrapped";
 }
 
 TEST_F(HelpViewerTest, ReusesTheWindowOfTheSameName) {
@@ -127,10 +120,9 @@ TEST_F(HelpViewerTest, ReusesTheWindowOfTheSameName) {
 
 TEST_F(HelpViewerTest, OpensAgainAfterItWasClosed) {
     viewer.Show(helpFile + ">proc1", 1);
-    QWidget* close = ViewerWidget()->findChild<QWidget*>("ButtonClose");
-    ASSERT_NE(close, nullptr);
-    QTest::mouseClick(close, Qt::LeftButton);
-    ASSERT_TRUE(testsupport::WaitFor([] { return !ShownOnScreen(); }));
+    ASSERT_TRUE(ui->Control(ViewerName(), "ButtonClose"));
+    ui->Click(ViewerName(), "ButtonClose");
+    ASSERT_TRUE(ui->WaitFor([&] { return !ShownOnScreen(); }));
     // Closing the viewer is not closing the main window.
     mainWindow->Show();
     EXPECT_TRUE(mainWindow->Visible());
@@ -141,12 +133,22 @@ TEST_F(HelpViewerTest, OpensAgainAfterItWasClosed) {
     EXPECT_EQ(ShownText(), "Second topic\n\nText of two.");
 }
 
+TEST_F(HelpViewerTest, EscapeClosesTheViewerWhateverHasTheFocusInIt) {
+    for (const char* focused : {"MemoHelpText", "ButtonClose"}) {
+        viewer.Show(helpFile + ">proc1", 1);
+        ASSERT_TRUE(ui->ShowAndActivate(ViewerName()));
+        ui->Focus(ViewerName(), focused);
+        ui->Press(Key::Escape);
+        EXPECT_TRUE(ui->WaitFor([&] { return !ShownOnScreen(); })) << focused;
+    }
+}
+
 TEST_F(HelpViewerTest, ClosingTheViewerLeavesTheProgramRunning) {
     bool loopWentOn = false;
-    QTimer::singleShot(0, [&] {
+    ui->Soon([&] {
         viewer.Show(helpFile + ">proc1", 1);
         viewer.Window("proc1")->Close();
-        QTimer::singleShot(0, [&] {
+        ui->Soon([&] {
             loopWentOn = true;
             mainWindow->Close();
         });
@@ -228,14 +230,11 @@ TEST_F(HelpViewerTest, ShowHelpTopicReachesTheViewerWithTheApplicationsHelpFile)
 TEST_F(HelpViewerTest, F1ShowsTheTopicOfTheFocusedWindow) {
     application->SetHelpFile(helpFile + ">proc1");
     mainWindow->Show();
-    QWidget* main = Widget("MainWindow");
-    ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    QApplication::setActiveWindow(main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(ui->Window("MainWindow"));
+    ASSERT_TRUE(ui->ShowAndActivate("MainWindow"));
     mainWindow->Find("MainButton").SetFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-    ASSERT_TRUE(testsupport::WaitFor([] { return ShownOnScreen(); }));
+    ui->Press(Key::F1);
+    ASSERT_TRUE(ui->WaitFor([&] { return ShownOnScreen(); }));
     EXPECT_EQ(Caption(), "Pricory Help - Second topic");
 }
 

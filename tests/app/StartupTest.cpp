@@ -2,19 +2,14 @@
 
 #include "app/Settings.h"
 #include "browser/BrowserPath.h"
-#include "support/GuiTest.h"
+#include "support/Driver.h"
 #include "support/TempDir.h"
 
-#include <QPlainTextEdit>
-#include <QTest>
-#include <QTimer>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 using testsupport::TempDir;
-using testsupport::WaitFor;
-using testsupport::WhenModal;
-using testsupport::Widget;
 
 namespace {
 
@@ -25,6 +20,8 @@ public:
     explicit FaultyApplication(toolkit::Application& real) : real_(real) {}
     int failOnForm = 0; // 1 for the first window made, 0 for none
     std::vector<std::string> errorsShown;
+    int helpCommands = 0;
+    bool helpHandlerSet = false;
 
     void Initialize() override { real_.Initialize(); }
     [[nodiscard]] std::string Title() const override { return real_.Title(); }
@@ -38,8 +35,14 @@ public:
     }
     void Run() override { real_.Run(); }
     void Terminate() override { real_.Terminate(); }
-    void HelpCommand(int command, int context) override { real_.HelpCommand(command, context); }
-    void SetHelpHandler(HelpHandler handler) override { real_.SetHelpHandler(std::move(handler)); }
+    void HelpCommand(int command, int context) override {
+        ++helpCommands;
+        real_.HelpCommand(command, context);
+    }
+    void SetHelpHandler(HelpHandler handler) override {
+        helpHandlerSet = static_cast<bool>(handler);
+        real_.SetHelpHandler(std::move(handler));
+    }
     void ShowException(const std::exception& error) override {
         errorsShown.emplace_back(error.what());
         real_.ShowException(error);
@@ -67,6 +70,7 @@ protected:
     platform::ProfileFiles profiles{{dir / "config/pricory", dir / "defaults"}};
     std::unique_ptr<toolkit::Application> real = testsupport::MakeApplication();
     FaultyApplication application{*real};
+    std::unique_ptr<testsupport::Driver> ui = testsupport::MakeDriver();
 
     void SetUp() override {
         app::MainDir.clear();
@@ -79,14 +83,15 @@ protected:
     }
     // Runs the whole program, doing steps once its main window is up.
     int RunWith(std::function<void()> steps) {
-        QTimer::singleShot(0, [steps = std::move(steps)] {
-            ASSERT_TRUE(WaitFor([] {
-                QWidget* w = Widget("Form1");
-                return w && w->isVisible();
-            }));
+        ui->Soon([this, steps = std::move(steps)] {
+            ASSERT_TRUE(ui->WaitFor([this] { return Visible("Form1"); }));
             steps();
         });
         return app::RunPricory(application, profiles);
+    }
+    bool Visible(const char* window) {
+        const auto state = ui->Window(window);
+        return state && state->visible;
     }
 };
 
@@ -96,12 +101,13 @@ TEST_F(StartupTest, StartsWithTheFirstPageAndEndsWithZeroByTheCloseBox) {
         EXPECT_EQ(application.Title(), "Pricory");
         EXPECT_EQ(app::MainDir, dir.path() + "/");
         EXPECT_EQ(application.HelpFile(), dir.path() + "/pricory.hlp>proc1");
-        EXPECT_EQ(Widget("Form1")->windowTitle().toStdString(), "Pricory");
-        QWidget* options = Widget("FormOptions");
-        ASSERT_NE(options, nullptr) << "the dialog is made at start";
-        EXPECT_FALSE(options->isVisible());
-        EXPECT_TRUE(Widget("GroupBox4")->isVisible()) << "the first page is shown";
-        Widget("Form1")->close();
+        EXPECT_EQ(ui->Window("Form1")->caption, "Pricory");
+        const auto options = ui->Window("FormOptions");
+        ASSERT_TRUE(options) << "the dialog is made at start";
+        EXPECT_FALSE(options->visible);
+        EXPECT_TRUE(ui->Control("Form1", "GroupBox4").value_or(testsupport::ControlState{}).visible)
+            << "the first page is shown";
+        ui->CloseBox("Form1");
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(application.errorsShown.empty());
@@ -111,7 +117,7 @@ TEST_F(StartupTest, WithoutSettingsMainDirIsEmptyAndTheHelpFileABareName) {
     const int status = RunWith([&] {
         EXPECT_EQ(app::MainDir, "");
         EXPECT_EQ(application.HelpFile(), "pricory.hlp>proc1");
-        QTest::mouseClick(Widget("Button14"), Qt::LeftButton);
+        ui->Click("Form1", "Button14");
     });
     EXPECT_EQ(status, 0);
 }
@@ -119,35 +125,55 @@ TEST_F(StartupTest, WithoutSettingsMainDirIsEmptyAndTheHelpFileABareName) {
 TEST_F(StartupTest, HelpOpensTheViewerWithTheTopicOfThePage) {
     GiveMainDir(std::string{PRICORY_SOURCE_DIR} + "/data/");
     const int status = RunWith([&] {
-        QTest::mouseClick(Widget("Button7"), Qt::LeftButton);
-        QWidget* viewer = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
-            viewer = Widget("HelpViewer_proc1");
-            return viewer && viewer->isVisible();
-        }));
-        const auto* text = viewer->findChild<QPlainTextEdit*>("MemoHelpText");
-        ASSERT_NE(text, nullptr);
-        EXPECT_TRUE(text->toPlainText().startsWith("Building your comparison shopper"))
-            << text->toPlainText().left(80).toStdString();
+        ui->Click("Form1", "Button7");
+        ASSERT_TRUE(ui->WaitFor([&] { return Visible("HelpViewer_proc1"); }));
+        const auto text = ui->Control("HelpViewer_proc1", "MemoHelpText");
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->text.starts_with("Building your comparison shopper"))
+            << text->text.substr(0, 80);
         // Closing the viewer does not end the program; closing the main window does.
-        viewer->close();
-        QTest::qWait(50);
-        EXPECT_TRUE(Widget("Form1")->isVisible());
-        Widget("Form1")->close();
+        ui->CloseBox("HelpViewer_proc1");
+        ui->Pause(50);
+        EXPECT_TRUE(Visible("Form1"));
+        ui->CloseBox("Form1");
     });
     EXPECT_EQ(status, 0);
+}
+
+// The application and its windows outlive the run of the program: what is
+// left of them must not reach the forms or the help viewer that are gone.
+TEST_F(StartupTest, AfterTheRunTheWindowsLeftCallIntoNothingThatIsGone) {
+    GiveMainDir(std::string{PRICORY_SOURCE_DIR} + "/data/");
+    const int status = RunWith([&] {
+        ui->Click("Form1", "Button7");
+        ASSERT_TRUE(ui->WaitFor([&] { return Visible("HelpViewer_proc1"); }));
+        ui->CloseBox("Form1");
+    });
+    EXPECT_EQ(status, 0);
+    const auto topic = ui->Control("HelpViewer_proc1", "MemoHelpText");
+    ASSERT_TRUE(topic);
+    EXPECT_FALSE(application.helpHandlerSet);
+    const int asked = application.helpCommands;
+
+    // The windows are still there: shown again, their buttons reach nothing.
+    for (const char* window : {"Form1", "FormOptions"}) {
+        ASSERT_TRUE(ui->ShowAndActivate(window)) << window;
+        ui->Click(window, window == std::string{"Form1"} ? "Button7" : "Button4");
+    }
+    EXPECT_EQ(application.helpCommands, asked) << "a handler of a form that is gone ran";
+    application.HelpCommand(toolkit::HelpContextCommand, 1002);
+    ui->Pause(50);
+    EXPECT_EQ(ui->Control("HelpViewer_proc1", "MemoHelpText")->text, topic->text)
+        << "the viewer that is gone was asked";
 }
 
 TEST_F(StartupTest, AnErrorWhileStartingIsShownAndTheProgramStillEndsWithZero) {
     application.failOnForm = 2; // the Options dialog
     bool shown = false;
-    WhenModal([&](QWidget*) {
-        QMessageBox* box = testsupport::OpenMessageBox();
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle().toStdString(), "Pricory");
-        EXPECT_EQ(box->text().toStdString(), "cannot build window FormOptions");
+    ui->AnswerNextMessage([&](const testsupport::MessageSeen& box) {
+        EXPECT_EQ(box.caption, "Pricory");
+        EXPECT_EQ(box.text, "cannot build window FormOptions");
         shown = true;
-        box->accept();
     });
     EXPECT_EQ(app::RunPricory(application, profiles), 0);
     EXPECT_TRUE(shown);

@@ -3,17 +3,12 @@
 #include "platform/Files.h"
 #include "support/IsolatedDesktop.h"
 
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 using testsupport::Exists;
 using testsupport::ReadFile;
-using testsupport::WaitFor;
-using testsupport::WhenModal;
-using testsupport::Widget;
 using testsupport::WriteProgram;
 
 namespace {
@@ -96,18 +91,10 @@ protected:
     }
     // Presses Show in Browser, noting every modal window that opens meanwhile.
     void OpenExpectingNoWindow(const std::function<void()>& press) {
-        bool sawModal = false;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (QApplication::activeModalWidget()) {
-                sawModal = true;
-                QApplication::activeModalWidget()->close();
-            }
-        });
-        watch.start(5);
+        const auto watch = ui->WatchModalWindows();
         press();
-        QTest::qWait(50);
-        EXPECT_FALSE(sawModal) << "no message and no dialog";
+        ui->Pause(50);
+        EXPECT_FALSE(watch->SawOne()) << "no message and no dialog";
     }
 };
 
@@ -162,20 +149,16 @@ TEST_F(LauncherTest, NoBrowserSendsTheUserToOptionsThenToTheDesktopsOpener) {
         SCOPED_TRACE(page);
         testsupport::ClearRecords(Desktop().records);
         std::vector<std::string> seen;
-        WhenModal([&](QWidget*) {
-            QMessageBox* box = testsupport::OpenMessageBox();
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->text().toStdString(),
-                      "Pricory cannot locate your browser. Please specify the path to your "
-                      "browser in the Options dialog box.");
-            EXPECT_EQ(box->windowTitle().toStdString(), "Pricory");
-            EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        ui->AnswerNextMessage([&](const testsupport::MessageSeen& box) {
+            EXPECT_EQ(box.text, "Pricory cannot locate your browser. Please specify the path to "
+                                "your browser in the Options dialog box.");
+            EXPECT_EQ(box.caption, "Pricory");
+            EXPECT_EQ(box.icon, testsupport::BoxIcon::None);
             seen.push_back("message");
-            WhenModal([&](QWidget* dialog) {
-                seen.push_back(dialog->objectName().toStdString());
-                QTest::mouseClick(Dialog("Button3"), Qt::LeftButton);
+            ui->AnswerNextWindow([&](const std::string& dialog) {
+                seen.push_back(dialog);
+                ClickIn("Button3");
             });
-            box->accept();
         });
         const std::string path = Desktop().files + "/" + page;
         form1->OpenInBrowser(path);
@@ -192,13 +175,11 @@ TEST_F(LauncherTest, NoBrowserSendsTheUserToOptionsThenToTheDesktopsOpener) {
 
 TEST_F(LauncherTest, OkInTheDialogGoesStraightOnToTheLauncher) {
     ShowMain();
-    WhenModal([&](QWidget*) {
-        WhenModal([&](QWidget*) {
-            auto* edit = Dialog<QLineEdit>("EditBrowser");
-            edit->setText("/opt/chosen/browser");
-            QTest::mouseClick(Dialog("Button2"), Qt::LeftButton);
+    ui->AnswerNextMessage([&](const testsupport::MessageSeen&) {
+        ui->AnswerNextWindow([&](const std::string& dialog) {
+            ui->TypeInto(dialog, "EditBrowser", "/opt/chosen/browser");
+            ClickIn("Button2");
         });
-        testsupport::OpenMessageBox()->accept();
     });
     form1->OpenInBrowser(Desktop().files + "/page.csv");
     EXPECT_EQ(browser::BrowserPath, "/opt/chosen/browser");
@@ -232,14 +213,13 @@ TEST_F(LauncherTest, AMissingLauncherOrOpenerIsNotReported) {
     OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
     EXPECT_EQ(browser::BrowserPath, Desktop().upperIe) << "the browser stays known";
     browser::BrowserPath.clear();
-    WhenModal([&](QWidget*) {
-        WhenModal([&](QWidget*) { QTest::mouseClick(Dialog("Button3"), Qt::LeftButton); });
-        testsupport::OpenMessageBox()->accept();
+    ui->AnswerNextMessage([&](const testsupport::MessageSeen&) {
+        ui->AnswerNextWindow([&](const std::string&) { ClickIn("Button3"); });
     });
     form1->OpenInBrowser(Desktop().files + "/page.csv"); // the hidden opener is missing too
     std::filesystem::rename(navrun + ".away", navrun);
     std::filesystem::rename(opener + ".away", opener);
-    EXPECT_TRUE(MainWindow()->isVisible());
+    EXPECT_TRUE(MainVisible());
     EXPECT_TRUE(std::filesystem::is_empty(Desktop().records));
 }
 
@@ -248,7 +228,7 @@ TEST_F(LauncherTest, ManyPressesLeaveNoChildUnreaped) {
     for (int i = 0; i < 200; ++i)
         form1->ButtonShowShopClick();
     // The launcher runs on its own; give every one time to end.
-    (void)WaitFor([] { return testsupport::ChildrenOfThisProcess().empty(); }, 60000);
+    (void)ui->WaitFor([] { return testsupport::ChildrenOfThisProcess().empty(); }, 60000);
     EXPECT_EQ(testsupport::ChildrenOfThisProcess(), std::vector<std::string>{});
 }
 

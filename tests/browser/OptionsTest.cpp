@@ -1,17 +1,7 @@
 #include "../wizard/WizardFixture.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QPushButton>
-
+using testsupport::Key;
 using testsupport::ReadFile;
-using testsupport::WaitFor;
-using testsupport::WhenModal;
-using testsupport::WhenModalWindow;
-using testsupport::Widget;
 
 namespace {
 
@@ -19,36 +9,36 @@ class OptionsTest : public testsupport::WizardTest {
 protected:
     // Opens the dialog as the Options button does, runs steps inside it, and
     // returns the modal result once it has closed.
-    int RunDialog(std::function<void(QWidget*)> steps) {
-        WhenModal([steps = std::move(steps)](QWidget* dialog) {
-            EXPECT_EQ(dialog->objectName(), "FormOptions");
+    int RunDialog(std::function<void(const std::string&)> steps) {
+        ui->AnswerNextWindow([steps = std::move(steps)](const std::string& dialog) {
+            EXPECT_EQ(dialog, "FormOptions");
             steps(dialog);
         });
         return formOptions->ShowModal();
     }
-    static void ClickIn(const char* name) { QTest::mouseClick(Dialog(name), Qt::LeftButton); }
-    static void Type(const char* text) {
-        auto* edit = Dialog<QLineEdit>("EditBrowser");
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
+    void Type(const char* text) { ui->TypeInto("FormOptions", "EditBrowser", text); }
+    std::string BoxText() { return Dialog("EditBrowser").text; }
+    bool DialogStillOpen() {
+        const auto dialog = ui->Window("FormOptions");
+        return dialog && dialog->visible;
     }
-    static std::string BoxText() { return Dialog<QLineEdit>("EditBrowser")->text().toStdString(); }
 };
 
 TEST_F(OptionsTest, DialogControlsStandWhereTheDesignerPutThem) {
     ShowMain();
-    const int result = RunDialog([&](QWidget* dialog) {
-        EXPECT_EQ(dialog->windowTitle().toStdString(), "Options");
-        EXPECT_EQ(dialog->size(), QSize(389, 185));
-        EXPECT_EQ(dialog->frameGeometry().topLeft(), QPoint(373, 306));
-        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
-        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
-        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+    const int result = RunDialog([&](const std::string& name) {
+        const auto dialog = ui->Window(name);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->caption, "Options");
+        EXPECT_EQ(std::pair(dialog->clientWidth, dialog->clientHeight), std::pair(389, 185));
+        EXPECT_EQ(std::pair(dialog->frameLeft, dialog->frameTop), std::pair(373, 306));
+        EXPECT_EQ(dialog->modality, testsupport::Modality::OverItsOwner);
+        EXPECT_FALSE(dialog->maximizeBox);
+        EXPECT_FALSE(dialog->minimizeBox);
         const struct {
             const char* name;
             const char* parent;
-            QRect geometry;
+            toolkit::Bounds geometry;
             const char* text;
         } controls[] = {
             {"GroupBox1", "FormOptions", {16, 16, 353, 89}, ""},
@@ -60,28 +50,28 @@ TEST_F(OptionsTest, DialogControlsStandWhereTheDesignerPutThem) {
             {"Button4", "FormOptions", {257, 144, 75, 25}, "Help"},
         };
         for (const auto& c : controls) {
-            QWidget* w = Dialog(c.name);
-            ASSERT_NE(w, nullptr) << c.name;
-            if (qobject_cast<QLabel*>(w)) { // grows to its text, from the same place
-                EXPECT_EQ(w->pos(), c.geometry.topLeft()) << c.name;
-                EXPECT_EQ(w->height(), c.geometry.height()) << c.name;
-                EXPECT_GE(w->width(), c.geometry.width()) << c.name;
+            const auto w = ui->Control(name, c.name);
+            ASSERT_TRUE(w) << c.name;
+            const toolkit::ControlKind kind = formOptions->Window.Find(c.name).Kind();
+            if (kind == toolkit::ControlKind::Label) { // grows to its text, from the same place
+                EXPECT_EQ(std::pair(w->bounds.left, w->bounds.top),
+                          std::pair(c.geometry.left, c.geometry.top))
+                    << c.name;
+                EXPECT_EQ(w->bounds.height, c.geometry.height) << c.name;
+                EXPECT_GE(w->bounds.width, c.geometry.width) << c.name;
             } else {
-                EXPECT_EQ(w->geometry(), c.geometry) << c.name;
+                EXPECT_EQ(w->bounds, c.geometry) << c.name;
             }
-            QWidget* p = w->parentWidget();
-            while (p && p->objectName().isEmpty())
-                p = p->parentWidget();
-            EXPECT_EQ(p ? p->objectName().toStdString() : "", c.parent) << c.name;
-            if (auto* b = qobject_cast<QPushButton*>(w)) {
-                EXPECT_EQ(b->text().toStdString(), c.text);
-                EXPECT_FALSE(b->isDefault() || b->autoDefault()) << c.name;
+            EXPECT_EQ(w->container, c.parent) << c.name;
+            if (kind == toolkit::ControlKind::Button) {
+                EXPECT_EQ(w->text, c.text);
+                EXPECT_FALSE(w->defaultButton) << c.name;
             }
         }
         EXPECT_EQ(FocusName(), "EditBrowser") << "the path box has the focus at first";
         std::vector<std::string> walk;
         for (int i = 0; i < 5; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ui->Press(Key::Tab);
             walk.push_back(FocusName());
         }
         EXPECT_EQ(walk, (std::vector<std::string>{"Button1", "Button2", "Button3", "Button4",
@@ -96,17 +86,17 @@ TEST_F(OptionsTest, DialogControlsStandWhereTheDesignerPutThem) {
 TEST_F(OptionsTest, CancelAndTheCloseBoxDropTypedText) {
     ShowMain();
     browser::BrowserPath = "/usr/bin/firefox";
-    EXPECT_EQ(RunDialog([&](QWidget*) {
+    EXPECT_EQ(RunDialog([&](const std::string&) {
                   EXPECT_EQ(BoxText(), "/usr/bin/firefox");
                   Type("/opt/typed");
                   ClickIn("Button3");
               }),
               toolkit::ModalResultCancel);
     EXPECT_EQ(browser::BrowserPath, "/usr/bin/firefox");
-    EXPECT_EQ(RunDialog([&](QWidget* dialog) {
+    EXPECT_EQ(RunDialog([&](const std::string& dialog) {
                   EXPECT_EQ(BoxText(), "/usr/bin/firefox") << "typed text is gone";
                   Type("/opt/typed");
-                  dialog->close();
+                  ui->CloseBox(dialog);
               }),
               toolkit::ModalResultCancel);
     EXPECT_EQ(browser::BrowserPath, "/usr/bin/firefox");
@@ -115,7 +105,7 @@ TEST_F(OptionsTest, CancelAndTheCloseBoxDropTypedText) {
 
 TEST_F(OptionsTest, OkKeepsThePathAndRecordsItForTheLauncher) {
     ShowMain();
-    EXPECT_EQ(RunDialog([&](QWidget*) {
+    EXPECT_EQ(RunDialog([&](const std::string&) {
                   Type("/opt/My Browser/browse");
                   ClickIn("Button2");
               }),
@@ -126,8 +116,8 @@ TEST_F(OptionsTest, OkKeepsThePathAndRecordsItForTheLauncher) {
     EXPECT_EQ(ReadFile(dir / "config/pricory/navrun.ini"),
               "[WWW-BROWSER]\r\nPATH=/opt/My Browser/browse\r\nUSER SET=Y\r\n");
     // An empty box forgets the browser for the run and records nothing.
-    EXPECT_EQ(RunDialog([&](QWidget*) {
-                  Dialog<QLineEdit>("EditBrowser")->clear();
+    EXPECT_EQ(RunDialog([&](const std::string&) {
+                  Type("");
                   ClickIn("Button2");
               }),
               toolkit::ModalResultOk);
@@ -136,19 +126,31 @@ TEST_F(OptionsTest, OkKeepsThePathAndRecordsItForTheLauncher) {
               "[Settings]\r\nbrowser=/opt/My Browser/browse\r\n");
 }
 
+TEST_F(OptionsTest, AScreenReaderNamesThePathBoxByItsLabel) {
+    ShowMain();
+    std::string name;
+    (void)RunDialog([&](const std::string& dialog) {
+        name = Dialog("EditBrowser").accessibleName;
+        ui->CloseBox(dialog);
+    });
+    EXPECT_EQ(name, "Path to your Browser");
+}
+
 TEST_F(OptionsTest, EscapeDoesNothingAndEnterPressesOnlyAFocusedButton) {
     ShowMain();
     bool stillOpen = false;
-    const int result = RunDialog([&](QWidget* dialog) {
+    const int result = RunDialog([&](const std::string& dialog) {
         Type("/typed");
-        QTest::keyClick(Dialog("EditBrowser"), Qt::Key_Escape);
-        QTest::keyClick(Dialog("EditBrowser"), Qt::Key_Return);
-        QTest::keyClick(Dialog("EditBrowser"), Qt::Key_Enter);
-        QTest::qWait(200);
-        stillOpen = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+        ui->Press(Key::Escape);
+        ui->Press(Key::Return);
+        ui->Press(Key::Enter);
+        ui->Pause(200);
+        const auto shown = ui->Window(dialog);
+        stillOpen = shown && shown->visible && shown->modality != testsupport::Modality::None &&
+                    shown->active;
         EXPECT_EQ(BoxText(), "/typed");
-        Dialog("Button2")->setFocus();
-        QTest::keyClick(Dialog("Button2"), Qt::Key_Return);
+        ui->Focus(dialog, "Button2");
+        ui->Press(Key::Return);
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(result, toolkit::ModalResultOk);
@@ -161,36 +163,13 @@ TEST_F(OptionsTest, BrowseFillsTheBoxAndRemembersTheFileForTheNextBrowse) {
     testsupport::WriteFile(dir / "second-browser", "");
     std::string startedIn;
     const auto answerChooser = [&](const std::string& pick) {
-        WhenModalWindow([&, pick](QWidget* modal) {
-            auto* chooser = qobject_cast<QFileDialog*>(modal);
-            if (!chooser)
-                return false;
-            EXPECT_EQ(chooser->windowTitle().toStdString(), "Select Browser");
-            const QStringList selected = chooser->selectedFiles();
-            startedIn = selected.isEmpty() ? "" : selected.front().toStdString();
-            if (pick.empty()) {
-                static_cast<QDialog*>(chooser)->reject();
-            } else {
-                // As a user would: the name typed into the chooser's box, with
-                // nothing picked in its list, which would win over the box.
-                auto* list = chooser->findChild<QListView*>("listView");
-                auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
-                EXPECT_TRUE(list && name);
-                if (list && name) {
-                    list->clearSelection();
-                    name->setText(QString::fromStdString(pick));
-                }
-                static_cast<QDialog*>(chooser)->accept();
-            }
-            // A chooser that did not take its answer would hang the test.
-            if (chooser->isVisible()) {
-                ADD_FAILURE() << "the chooser did not close";
-                static_cast<QDialog*>(chooser)->reject();
-            }
-            return true;
+        ui->AnswerNextChooser([&, pick](const testsupport::ChooserSeen& chooser) {
+            EXPECT_EQ(chooser.title, "Select Browser");
+            startedIn = chooser.startsAt;
+            return pick.empty() ? std::nullopt : std::optional<std::string>{pick};
         });
     };
-    RunDialog([&](QWidget*) {
+    RunDialog([&](const std::string&) {
         Type("typed before");
         answerChooser("");
         ClickIn("Button1");
@@ -211,12 +190,12 @@ TEST_F(OptionsTest, BrowseFillsTheBoxAndRemembersTheFileForTheNextBrowse) {
 
 TEST_F(OptionsTest, HelpAndF1ShowTheDialogsTopicAndKeepItOpen) {
     ShowMain();
-    RunDialog([&](QWidget* dialog) {
+    RunDialog([&](const std::string& dialog) {
         Type("kept");
         ClickIn("Button4");
-        Dialog("Button1")->setFocus();
-        QTest::keyClick(Dialog("Button1"), Qt::Key_F1);
-        EXPECT_TRUE(dialog->isVisible());
+        ui->Focus(dialog, "Button1");
+        ui->Press(Key::F1);
+        EXPECT_TRUE(DialogStillOpen());
         EXPECT_EQ(BoxText(), "kept");
         ClickIn("Button3");
     });
@@ -227,11 +206,11 @@ TEST_F(OptionsTest, HelpAndF1ShowTheDialogsTopicAndKeepItOpen) {
 
 TEST_F(OptionsTest, FocusReturnsToWhereItWasWhenTheDialogLastClosed) {
     ShowMain();
-    RunDialog([&](QWidget*) {
-        Dialog("Button4")->setFocus();
+    RunDialog([&](const std::string& dialog) {
+        ui->Focus(dialog, "Button4");
         ClickIn("Button3");
     });
-    RunDialog([&](QWidget*) {
+    RunDialog([&](const std::string&) {
         EXPECT_EQ(FocusName(), "Button3");
         ClickIn("Button3");
     });

@@ -10,10 +10,12 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { accessSync, constants, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { accessSync, constants, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+
+import { launchChromium } from './headless-chromium.mjs';
 
 const ENDPOINT = new URL(
   process.env.PRICORY_SHOP_SEARCH_ENDPOINT || 'http://www.gleanix.com/cgi-bin/shop2.cgi');
@@ -47,13 +49,6 @@ function findChromium() {
 // failure that says what to do rather than a page of stack traces.
 async function loadPrerequisites() {
   const problems = [];
-  let playwright = null;
-  try {
-    playwright = await import('playwright-core');
-  } catch (error) {
-    problems.push('playwright-core is not installed in tests/e2e/node_modules ' +
-      `(${error.code || error.message}); run: npm ci --prefix tests/e2e`);
-  }
   const chromiumPath = findChromium();
   if (!chromiumPath)
     problems.push('chromium was found neither at /usr/bin/chromium nor on PATH; ' +
@@ -69,7 +64,7 @@ async function loadPrerequisites() {
         'target pricory-code');
     }
   }
-  return { problems, playwright, chromiumPath };
+  return { problems, chromiumPath };
 }
 
 // pricory-code gets a scratch install folder and a scratch HOME, so that
@@ -77,10 +72,15 @@ async function loadPrerequisites() {
 function makeCodePrinter(scratch) {
   const mainDir = path.join(scratch, 'main');
   mkdirSync(mainDir);
+  // The ad folder is filled from these; without them the tool says so and
+  // exits 3.
+  writeFileSync(path.join(mainDir, 'sa.dat'), 'ad page');
+  writeFileSync(path.join(mainDir, 'b.dat'), 'banner');
   const env = {
     ...process.env,
     HOME: path.join(scratch, 'home'),
     XDG_CONFIG_HOME: path.join(scratch, 'home', '.config'),
+    XDG_DATA_HOME: path.join(scratch, 'data'),
   };
   return (args) => execFileSync(CODE_EXE, ['--main-dir', mainDir, ...args], {
     env,
@@ -282,7 +282,7 @@ function assertCategoryList(layout, style) {
   }
 }
 
-const { problems, playwright, chromiumPath } = await loadPrerequisites();
+const { problems, chromiumPath } = await loadPrerequisites();
 
 if (problems.length > 0) {
   test('the browser test can run', () => {
@@ -293,7 +293,7 @@ if (problems.length > 0) {
     const scratch = mkdtempSync(path.join(os.tmpdir(), 'pricory-e2e-'));
     const service = new LoopbackService();
     const printCode = makeCodePrinter(scratch);
-    let context;
+    let browser;
 
     before(async () => {
       await service.start();
@@ -310,12 +310,9 @@ if (problems.length > 0) {
         '--no-proxy-server',
         `--host-resolver-rules=MAP ${ENDPOINT.hostname} 127.0.0.1:${service.port}`,
       ];
-      context = await playwright.chromium.launchPersistentContext(profile, {
+      browser = await launchChromium({
         executablePath: chromiumPath,
-        headless: true,
-        // false adds --no-sandbox: chromium will not start as root without
-        // it, and any other user keeps the sandbox.
-        chromiumSandbox: process.getuid() !== 0,
+        userDataDir: profile,
         args,
         env: {
           ...process.env,
@@ -323,15 +320,14 @@ if (problems.length > 0) {
           XDG_CONFIG_HOME: path.join(home, '.config'),
           XDG_CACHE_HOME: path.join(home, '.cache'),
         },
-        timeout: LAUNCH_MS,
+        timeout: WAIT_MS,
+        launchTimeout: LAUNCH_MS,
       });
-      context.setDefaultTimeout(WAIT_MS);
-      context.setDefaultNavigationTimeout(WAIT_MS);
     }, { timeout: 2 * LAUNCH_MS });
 
     after(async () => {
       try {
-        await context?.close();
+        await browser?.close();
       } finally {
         await service.stop();
         rmSync(scratch, { recursive: true, force: true });
@@ -342,26 +338,26 @@ if (problems.length > 0) {
     // category if asked and presses "Shop!"; gives back what the service got.
     async function submit(code, { pick = null, keywords = KEYWORDS, check = () => {} } = {}) {
       const bytes = pageHolding(code);
-      const page = await context.newPage();
+      const page = await browser.newPage();
       try {
         const response = await page.goto(service.addPage(bytes));
-        assert.ok(response.ok(), 'the page with the shopper code must load');
-        assert.deepEqual(await response.body(), bytes, 'the browser must get the code unchanged');
+        assert.equal(response.status, 200, 'the page with the shopper code must load');
+        assert.deepEqual(response.body, bytes, 'the browser must get the code unchanged');
         await check(page);
-        await page.locator('input[name="keyword"]').fill(keywords);
+        await page.fill('input[name="keyword"]', keywords);
         if (pick !== null)
-          await page.locator('select[name="category"]').selectOption({ label: pick });
+          await page.selectOption('select[name="category"]', pick);
         const earlier = service.submissionCount();
         const received = service.nextSubmission();
         // Awaited below; a click that fails first must not leave it unhandled.
         received.catch(() => {});
-        await page.getByRole('button', { name: 'Shop!' }).click();
+        await page.clickButton('Shop!');
         const request = await received;
         await page.waitForURL(ENDPOINT.href);
         assert.equal(service.submissionCount(), earlier + 1, 'one press must post the form once');
         return request;
       } finally {
-        await page.close();
+        await browser.closePage(page);
       }
     }
 

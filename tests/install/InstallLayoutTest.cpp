@@ -25,7 +25,7 @@ struct InstalledFile {
     bool program;
 };
 
-constexpr InstalledFile kInstalledFiles[] = {
+constexpr InstalledFile InstalledFiles[] = {
     {"bin/pricory", true},
     {"bin/navrun", true},
     {"bin/pricory-code", true},
@@ -58,12 +58,12 @@ testsupport::ProgramResult RunInstalledCodeTool(const std::string& prefix, const
     testsupport::ProgramRun run;
     run.program = prefix + "/bin/pricory-code";
     run.args = std::move(args);
-    run.env = {{"HOME", home}, {"XDG_CONFIG_HOME", config}};
+    run.env = {{"HOME", home}, {"XDG_CONFIG_HOME", config}, {"XDG_DATA_HOME", std::nullopt}};
     run.workingDir = home;
     return testsupport::RunProgram(run);
 }
 
-const std::vector<std::string> kCustomHome = {"--custom", "--home", "http://www.example.com/"};
+const std::vector<std::string> CustomHome = {"--custom", "--home", "http://www.example.com/"};
 
 class InstallTest : public ::testing::Test {
 protected:
@@ -71,6 +71,8 @@ protected:
     std::string prefix = temp / "prefix";
     std::string home = temp / "home";
     std::string config = temp / "config";
+    // Where the user's ad folder goes, with no data home of the user's own.
+    std::string adFolder = home + "/.local/share/pricory/shopad";
 
     void SetUp() override {
         fs::create_directories(home);
@@ -81,7 +83,7 @@ protected:
 TEST_F(InstallTest, LaysOutExactlyItsFilesWithRunnablePrograms) {
     InstallInto(prefix);
     std::set<std::string> expected;
-    for (const InstalledFile& file : kInstalledFiles) {
+    for (const InstalledFile& file : InstalledFiles) {
         SCOPED_TRACE(file.path);
         expected.insert(file.path);
         const std::string path = prefix + "/" + file.path;
@@ -149,12 +151,13 @@ TEST_P(InstalledCodeTool, FillsTheAdFolderOfTheDataFolderItFinds) {
     const UserSettingsCase& c = GetParam();
     InstallInto(prefix);
     const std::string data = prefix + "/share/pricory";
-    // A data folder of the user's own, with the files the ad folder is
-    // filled from.
+    // A data folder of the user's own, with files of its own to fill the ad
+    // folder from.
     const std::string other = temp / "other";
     fs::create_directories(other);
     for (const char* file : {"sa.dat", "b.dat"})
-        fs::copy_file(data + "/" + file, other + "/" + file);
+        WriteFile(other + "/" + file, std::string{"own "} + file);
+    const std::string from = c.ownMainDir ? other : data;
     if (c.userFile) {
         fs::create_directories(config + "/pricory");
         std::string text = c.userFile;
@@ -164,20 +167,21 @@ TEST_P(InstalledCodeTool, FillsTheAdFolderOfTheDataFolderItFinds) {
     }
     const std::set<std::string> configBefore = FilesBelow(config);
 
-    const auto result = RunInstalledCodeTool(prefix, home, config, kCustomHome);
+    const auto result = RunInstalledCodeTool(prefix, home, config, CustomHome);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_NE(result.out.find("http://www.example.com/"), std::string::npos) << result.out;
 
-    const std::string adFolder = (c.ownMainDir ? other : data) + "/shopad";
     ASSERT_TRUE(Exists(adFolder + "/shopperad.htm")) << adFolder;
-    EXPECT_EQ(ReadFile(adFolder + "/shopperad.htm"), ReadFile(data + "/sa.dat"));
+    EXPECT_EQ(ReadFile(adFolder + "/shopperad.htm"), ReadFile(from + "/sa.dat"));
     ASSERT_TRUE(Exists(adFolder + "/banner.gif"));
-    EXPECT_EQ(ReadFile(adFolder + "/banner.gif"), ReadFile(data + "/b.dat"));
-    if (c.ownMainDir) {
-        EXPECT_FALSE(Exists(data + "/shopad")) << "the user's own main dir was passed over";
-    }
+    EXPECT_EQ(ReadFile(adFolder + "/banner.gif"), ReadFile(from + "/b.dat"));
+    EXPECT_FALSE(Exists(data + "/shopad")) << "the install folder is left as installed";
+    EXPECT_FALSE(Exists(other + "/shopad"));
     EXPECT_EQ(FilesBelow(config), configBefore) << "the tool writes no settings";
-    EXPECT_EQ(FilesBelow(home), std::set<std::string>{}) << "nor anything in the home folder";
+    EXPECT_EQ(FilesBelow(home),
+              (std::set<std::string>{".local/share/pricory/shopad/banner.gif",
+                                     ".local/share/pricory/shopad/shopperad.htm"}))
+        << "nothing in the home folder but the ad folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,7 +201,7 @@ TEST_F(InstallTest, StagedInstallNamesTheFinalPrefixNotTheStagingFolder) {
 
     const std::string staged = stage + finalPrefix;
     std::set<std::string> expected;
-    for (const InstalledFile& file : kInstalledFiles)
+    for (const InstalledFile& file : InstalledFiles)
         expected.insert(file.path);
     ASSERT_TRUE(fs::is_directory(staged));
     EXPECT_EQ(FilesBelow(staged), expected);
@@ -226,11 +230,11 @@ TEST_F(InstallTest, MovedInstallationWorksOnceItsDefaultsLineIsEdited) {
     const std::string data = moved + "/share/pricory/";
     WriteFile(data + "pricory.ini", Defaults(data));
 
-    const auto result = RunInstalledCodeTool(moved, home, config, kCustomHome);
+    const auto result = RunInstalledCodeTool(moved, home, config, CustomHome);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    ASSERT_TRUE(Exists(data + "shopad/shopperad.htm"));
-    EXPECT_EQ(ReadFile(data + "shopad/shopperad.htm"), ReadFile(data + "sa.dat"));
-    EXPECT_EQ(ReadFile(data + "shopad/banner.gif"), ReadFile(data + "b.dat"));
+    ASSERT_TRUE(Exists(adFolder + "/shopperad.htm"));
+    EXPECT_EQ(ReadFile(adFolder + "/shopperad.htm"), ReadFile(data + "sa.dat"));
+    EXPECT_EQ(ReadFile(adFolder + "/banner.gif"), ReadFile(data + "b.dat"));
     EXPECT_FALSE(Exists(prefix)) << "nothing goes back to the old place";
 }
 

@@ -19,7 +19,7 @@
 extern char** environ;
 
 namespace installtest {
-using testsupport::MergedEnvironment;
+using testsupport::ExecVectors;
 
 void InstallInto(const std::string& prefix, const std::string& destDir) {
     testsupport::ProgramRun run;
@@ -85,20 +85,10 @@ Process::Process(const Start& start) : logPath_(start.logPath) {
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
 
-    std::vector<std::string> argStrings{start.program};
-    argStrings.insert(argStrings.end(), start.args.begin(), start.args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStrings)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings = MergedEnvironment(start.env);
-    std::vector<char*> envp;
-    for (std::string& e : envStrings)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    const ExecVectors vectors{start.program, start.args, start.env};
 
-    const int rc = ::posix_spawn(&pid_, start.program.c_str(), &actions, &attributes, argv.data(),
-                                 envp.data());
+    const int rc = ::posix_spawn(&pid_, start.program.c_str(), &actions, &attributes,
+                                 vectors.Argv(), vectors.Envp());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (start.inputPipe) {

@@ -28,22 +28,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
+constexpr int ScreenWidth = 1024;
+constexpr int ScreenHeight = 768;
 
 // Designed places, relative to their containers.
 struct Rect {
     int left, top, width, height;
 };
-constexpr Rect kGroupBox4{20, 6, 649, 385};
-constexpr Rect kButtonShowShop{72, 150, 153, 25};
-constexpr Rect kCheckWantCustom{20, 184, 249, 17};
-constexpr Rect kGroupBox6{16, 8, 649, 361};
-constexpr Rect kButton1{16, 326, 57, 25};
-constexpr Rect kPanel1{0, 411, 688, 41};
-constexpr Rect kButtonBack{504, 8, 75, 25};
-constexpr Rect kButtonNext{592, 8, 75, 25};
-constexpr Rect kOptionsButton3{157, 144, 75, 25};
+constexpr Rect GroupBox4{20, 6, 649, 385};
+constexpr Rect ButtonShowShop{72, 150, 153, 25};
+constexpr Rect CheckWantCustom{20, 184, 249, 17};
+constexpr Rect GroupBox6{16, 8, 649, 361};
+constexpr Rect Button1{16, 326, 57, 25};
+constexpr Rect Panel1{0, 411, 688, 41};
+constexpr Rect ButtonBack{504, 8, 75, 25};
+constexpr Rect ButtonNext{592, 8, 75, 25};
+constexpr Rect OptionsButton3{157, 144, 75, 25};
 
 struct Point {
     int x, y;
@@ -176,8 +176,9 @@ protected:
     }
 
     // The user's desktop, X server and screen; then the installed wizard,
-    // started from the user's home, until its main window shows.
-    void StartWizard(Browser kind) {
+    // started from the user's home, until its main window shows. A colour
+    // scheme is given as a desktop's settings give it to every Qt program.
+    void StartWizard(Browser kind, const std::string& colourScheme = "") {
         desktop = std::make_unique<BrowserDesktop>(kind);
         display = std::make_unique<VirtualDisplay>(temp.path());
         screen = std::make_unique<Screen>(*display, ShotsFolder());
@@ -185,6 +186,11 @@ protected:
         Process::Start start;
         start.program = prefix + "/bin/pricory";
         start.env = display->Env();
+        if (!colourScheme.empty()) {
+            testsupport::WriteFile(desktop->root / "config/kdeglobals", colourScheme);
+            start.env["XDG_CURRENT_DESKTOP"] = "KDE";
+            start.env["KDE_SESSION_VERSION"] = "5";
+        }
         start.env["XDG_RUNTIME_DIR"] = desktop->runtime;
         start.env["QT_QPA_PLATFORM"] = std::nullopt; // as a user: Qt picks X itself
         // In a sanitizer build, leaks of the system's libraries are not ours.
@@ -199,7 +205,7 @@ protected:
         mainWindow = screen->WaitForWindows("Pricory", 1).front();
         mainGeometry = screen->GeometryOf(mainWindow);
         EXPECT_EQ(Describe(mainGeometry),
-                  Describe({(kScreenWidth - 688) / 2, (kScreenHeight - 452) / 2, 688, 452}))
+                  Describe({(ScreenWidth - 688) / 2, (ScreenHeight - 452) / 2, 688, 452}))
             << "the designed client size, centred on the screen";
     }
 
@@ -207,7 +213,7 @@ protected:
         const Point p = Middle(mainGeometry, containers, control);
         screen->Click(p.x, p.y);
     }
-    void ClickCopy() { Click({kGroupBox6}, kButton1); }
+    void ClickCopy() { Click({GroupBox6}, Button1); }
 
     // Presses Copy until the clipboard holds something other than before:
     // what comes back once the code page shows.
@@ -231,7 +237,9 @@ protected:
         testsupport::ProgramRun run;
         run.program = prefix + "/bin/pricory-code";
         run.args = std::move(args);
-        run.env = {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/.config"}};
+        run.env = {{"HOME", home},
+                   {"XDG_CONFIG_HOME", home + "/.config"},
+                   {"XDG_DATA_HOME", std::nullopt}};
         const auto result = testsupport::RunProgram(run);
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         return result.out;
@@ -292,7 +300,7 @@ TEST_P(ShowInBrowser, InstalledLauncherShowsTheInstalledPageThenTheWizardEndsCle
     StartWizard(c.browser);
     screen->Shot("1-started");
 
-    Click({kGroupBox4}, kButtonShowShop);
+    Click({GroupBox4}, ButtonShowShop);
     ExpectBrowserShowedTheShopperPage();
     screen->Shot("2-after-show-in-browser");
 
@@ -314,25 +322,23 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     const std::string standard = CodeToolOutput({});
     ASSERT_TRUE(AllLinesEndWithCrLf(standard)) << standard;
     const std::string custom = CodeToolOutput({"--custom", "--home", "http://www.example.com/"});
-    // The tool filled the ad folder too; what is there later is the wizard's.
-    fs::remove_all(data + "/shopad");
 
     StartWizard(Browser::ByName);
     screen->MovePointerAway();
     screen->Shot("01-first-page");
     screen->Shot("wizard-first-page", mainWindow);
 
-    // Next by its access key. Qt presses a button by its key a moment later,
-    // so Copy is pressed until the clipboard answers; another program reads
-    // it while the wizard, which owns it, still runs.
+    // Next by its access key. The key reaches the wizard a moment after
+    // xdotool returns, so Copy is pressed until the clipboard answers;
+    // another program reads it while the wizard, which owns it, still runs.
     screen->Keys(mainWindow, "alt+greater");
     EXPECT_EQ(CopyCode(std::nullopt), standard) << "the standard shopper code, byte for byte";
     screen->MovePointerAway();
     screen->Shot("02-code-page");
     screen->Shot("wizard-code-page", mainWindow);
 
-    // Back, then Options, both by their keys: Qt runs the two delayed
-    // presses in order, so the dialog opens over the first page.
+    // Back, then Options, both by their keys, pressed in order, so the
+    // dialog opens over the first page.
     screen->Keys(mainWindow, "alt+less");
     screen->Keys(mainWindow, "alt+o");
     const std::string options = screen->WaitForWindows("Options", 1).front();
@@ -340,13 +346,13 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     EXPECT_EQ(Describe(dialog), Describe({373, 306, 389, 185})) << "the dialog's designed place";
     screen->Shot("03-options");
     screen->Shot("options-dialog", options);
-    const Point cancel = Middle(dialog, {}, kOptionsButton3);
+    const Point cancel = Middle(dialog, {}, OptionsButton3);
     screen->Click(cancel.x, cancel.y);
     (void)screen->WaitForWindows("Options", 0);
 
     // A custom shopper with the home page box as it starts, "http://".
-    Click({kGroupBox4}, kCheckWantCustom);
-    Click({kPanel1}, kButtonNext);
+    Click({GroupBox4}, CheckWantCustom);
+    Click({Panel1}, ButtonNext);
     std::vector<std::string> shown = screen->WaitForWindows("Pricory", 2);
     const std::string box = shown[0] == mainWindow ? shown[1] : shown[0];
     screen->Shot("04-home-page-warning");
@@ -359,17 +365,61 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     // a second Next.
     screen->Type(mainWindow, "www.example.com/");
     screen->Shot("05-home-page-typed");
-    Click({kPanel1}, kButtonNext);
+    Click({Panel1}, ButtonNext);
     EXPECT_EQ(CopyCode(standard), custom) << "the custom code for the typed address";
     screen->Shot("06-custom-code");
-    ASSERT_TRUE(Exists(data + "/shopad/shopperad.htm")) << "the wizard filled no ad folder";
-    EXPECT_EQ(ReadFile(data + "/shopad/shopperad.htm"), ReadFile(data + "/sa.dat"));
-    EXPECT_EQ(ReadFile(data + "/shopad/banner.gif"), ReadFile(data + "/b.dat"));
+    // The user's own ad folder, in the data home.
+    const std::string adFolder = desktop->root / "data/pricory/shopad";
+    ASSERT_TRUE(Exists(adFolder + "/shopperad.htm")) << "the wizard filled no ad folder";
+    EXPECT_EQ(ReadFile(adFolder + "/shopperad.htm"), ReadFile(data + "/sa.dat"));
+    EXPECT_EQ(ReadFile(adFolder + "/banner.gif"), ReadFile(data + "/b.dat"));
+    EXPECT_FALSE(Exists(data + "/shopad")) << "the install folder is left as installed";
 
-    Click({kPanel1}, kButtonBack);
-    Click({kGroupBox4}, kButtonShowShop);
+    Click({Panel1}, ButtonBack);
+    Click({GroupBox4}, ButtonShowShop);
     ExpectBrowserShowedTheShopperPage();
     screen->Shot("07-after-show-in-browser");
+
+    screen->PressCloseBox(mainWindow);
+    ExpectExitsWithStatusZero();
+}
+
+// A dark colour scheme, as a desktop's settings tool writes it.
+constexpr const char* DarkScheme = "[Colors:Window]\n"
+                                   "BackgroundNormal=66,66,66\n"
+                                   "ForegroundNormal=240,240,240\n"
+                                   "[Colors:View]\n"
+                                   "BackgroundNormal=42,42,42\n"
+                                   "ForegroundNormal=230,230,230\n"
+                                   "[Colors:Button]\n"
+                                   "BackgroundNormal=53,53,53\n"
+                                   "ForegroundNormal=240,240,240\n"
+                                   "[Colors:Selection]\n"
+                                   "BackgroundNormal=48,140,198\n"
+                                   "ForegroundNormal=255,255,255\n";
+
+// The pictures of both windows on a dark desktop, beside those of the walk
+// above on a light one. What is readable in them is measured in-process; this
+// shows that the desktop's colours reach the installed program.
+TEST_F(InstalledWizardTest, BothWindowsOnADarkDesktop) {
+    StartWizard(Browser::ByName, DarkScheme);
+    screen->MovePointerAway();
+    const std::string firstPage = screen->Shot("wizard-first-page-dark", mainWindow);
+    // Left of the group box, where the page shows only the window's colour.
+    EXPECT_EQ(screen->PixelAt(firstPage, 8, 200), "srgb(66,66,66)");
+
+    screen->Keys(mainWindow, "alt+greater");
+    (void)CopyCode(std::nullopt); // the code page is shown
+    screen->MovePointerAway();
+    screen->Shot("wizard-code-page-dark", mainWindow);
+
+    screen->Keys(mainWindow, "alt+less");
+    screen->Keys(mainWindow, "alt+o");
+    const std::string options = screen->WaitForWindows("Options", 1).front();
+    screen->Shot("options-dialog-dark", options);
+    const Point cancel = Middle(screen->GeometryOf(options), {}, OptionsButton3);
+    screen->Click(cancel.x, cancel.y);
+    (void)screen->WaitForWindows("Options", 0);
 
     screen->PressCloseBox(mainWindow);
     ExpectExitsWithStatusZero();

@@ -11,7 +11,7 @@
 namespace installtest {
 namespace {
 
-constexpr std::chrono::seconds kWindowLimit{60};
+constexpr std::chrono::seconds WindowLimit{60};
 
 std::string ValueAfter(const std::string& text, const std::string& key) {
     std::istringstream lines(text);
@@ -54,7 +54,7 @@ VirtualDisplay::VirtualDisplay(const std::string& folder) : folder_(folder) {
     const auto ready = [&] {
         return session_->Log().find("\nready\n") != std::string::npos;
     };
-    if (!PollUntil([&] { return ready() || !session_->Running(); }, kWindowLimit) || !ready()) {
+    if (!PollUntil([&] { return ready() || !session_->Running(); }, WindowLimit) || !ready()) {
         const std::string log = session_->Log();
         const std::string server = testsupport::Exists(folder + "/xvfb.log")
                                        ? testsupport::ReadFile(folder + "/xvfb.log")
@@ -130,7 +130,7 @@ std::vector<std::string> Screen::WaitForWindows(const std::string& title, std::s
                 ids = Windows(title);
                 return ids.size() == count;
             },
-            kWindowLimit))
+            WindowLimit))
         throw std::runtime_error("expected " + std::to_string(count) +
                                  " shown window(s) titled \"" + title + "\", found " +
                                  std::to_string(ids.size()) + " (screenshots: " + shots_ + ")");
@@ -192,6 +192,11 @@ std::string Screen::Shot(const std::string& name, const std::string& window) con
     (void)Run(convert_, {raw, png});
     std::filesystem::remove(raw);
     return png;
+}
+
+std::string Screen::PixelAt(const std::string& png, int x, int y) const {
+    const std::string at = std::to_string(x) + "," + std::to_string(y);
+    return Run(convert_, {png, "-format", "%[pixel:p{" + at + "}]", "info:-"});
 }
 
 } // namespace installtest

@@ -72,6 +72,10 @@ public:
     // (window "root") or one window. Returns the PNG's path.
     std::string Shot(const std::string& name, const std::string& window = "root") const;
 
+    // The colour of one pixel of a picture, as ImageMagick tells it
+    // ("srgb(R,G,B)").
+    [[nodiscard]] std::string PixelAt(const std::string& png, int x, int y) const;
+
     [[nodiscard]] const std::string& ShotsFolder() const { return shots_; }
 
 private:

@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -25,7 +26,7 @@ namespace {
 
 // Writes its arguments, one a line, under its own name in NAVRUN_TEST_RECORDS,
 // and the file appears there whole (written aside, then renamed).
-constexpr const char* kRecorder = R"sh(#!/bin/sh
+constexpr const char* Recorder = R"sh(#!/bin/sh
 out="$NAVRUN_TEST_RECORDS/${0##*/}"
 for a in "$@"; do printf '%s\n' "$a"; done > "$out.part"
 mv "$out.part" "$out"
@@ -33,7 +34,7 @@ mv "$out.part" "$out"
 
 // Lets go of the launcher's output at once, says it is running, and records
 // only when told to, so that it is still running after the launcher has gone.
-constexpr const char* kPatientBrowser = R"sh(#!/bin/sh
+constexpr const char* PatientBrowser = R"sh(#!/bin/sh
 exec >/dev/null 2>&1
 out="$NAVRUN_TEST_RECORDS/${0##*/}"
 echo $$ > "$out.pid.part"
@@ -89,9 +90,9 @@ protected:
              {config + "/pricory", bin, browsers, records, pages, dir / "home", dir / "empty"}) {
             std::filesystem::create_directories(folder);
         }
-        WriteProgram(bin + "/xdg-open", kRecorder);
-        WriteProgram(browser, kRecorder);
-        WriteProgram(bin + "/fake-browser", kRecorder);
+        WriteProgram(bin + "/xdg-open", Recorder);
+        WriteProgram(browser, Recorder);
+        WriteProgram(bin + "/fake-browser", Recorder);
     }
 
     void SetBrowser(const std::string& value) {
@@ -325,9 +326,21 @@ TEST_F(Navrun, CommandLinesThatNameNoFileAreRefusedInOneLine) {
     EXPECT_TRUE(RecordNames().empty()) << "nothing is started";
 }
 
+// A FIFO where navrun.ini belongs must not keep the launcher waiting for a
+// writer: it counts as no settings, and the opener shows the page.
+TEST_F(Navrun, AFifoAsItsSettingsFileIsTakenAsNoSettings) {
+    ASSERT_EQ(::mkfifo((config + "/pricory/navrun.ini").c_str(), 0600), 0);
+    // Launch's run is killed after its time limit, so a wait fails the test.
+    const ProgramResult r = Launch(MakePage("shopper.htm"));
+    ASSERT_EQ(r.exitStatus, 0) << "killed after waiting: " << r.err;
+    const auto args = Recorded("xdg-open");
+    ASSERT_TRUE(args);
+    EXPECT_EQ(*args, std::vector<std::string>{"file://" + pages + "/shopper.htm"});
+}
+
 // The launcher exits at once; the browser it started must not go with it.
 TEST_F(Navrun, BrowserOutlivesTheLauncher) {
-    WriteProgram(browsers + "/patient-browser", kPatientBrowser);
+    WriteProgram(browsers + "/patient-browser", PatientBrowser);
     SetBrowser(browsers + "/patient-browser");
     const ProgramResult r = Launch(MakePage("shopper.htm"));
     ASSERT_EQ(r.exitStatus, 0) << r.err;

@@ -26,7 +26,7 @@ TEST_P(SplitCommandLineTest, GivesTheWordsAProgramSeesInArgv) {
         << "command line: [" << GetParam().commandLine << "]";
 }
 
-const SplitCase kSeparators[] = {
+const SplitCase Separators[] = {
     {"PlainWords", "prog a b c", {"prog", "a", "b", "c"}},
     {"SeveralBlanks", "prog   a    b", {"prog", "a", "b"}},
     {"Tabs", "prog\ta\t\tb", {"prog", "a", "b"}},
@@ -37,10 +37,10 @@ const SplitCase kSeparators[] = {
     {"ProgramAlone", "prog", {"prog"}},
     {"OtherBytesStay", "prog caf\xc3\xa9 a|b >c", {"prog", "caf\xc3\xa9", "a|b", ">c"}},
 };
-INSTANTIATE_TEST_SUITE_P(Separators, SplitCommandLineTest, testing::ValuesIn(kSeparators),
+INSTANTIATE_TEST_SUITE_P(Separators, SplitCommandLineTest, testing::ValuesIn(Separators),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const SplitCase kQuotes[] = {
+const SplitCase Quotes[] = {
     {"QuotesGroupAPathWithBlanks",
      R"(prog "C:\Program Files\x y.htm" z)",
      {"prog", R"(C:\Program Files\x y.htm)", "z"}},
@@ -56,10 +56,10 @@ const SplitCase kQuotes[] = {
     {"UnterminatedQuoteRunsToTheEnd", R"(prog "a b)", {"prog", "a b"}},
     {"UnterminatedQuoteKeepsTrailingBlanks", "prog \"a b  ", {"prog", "a b  "}},
 };
-INSTANTIATE_TEST_SUITE_P(Quotes, SplitCommandLineTest, testing::ValuesIn(kQuotes),
+INSTANTIATE_TEST_SUITE_P(Quotes, SplitCommandLineTest, testing::ValuesIn(Quotes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const SplitCase kBackslashes[] = {
+const SplitCase Backslashes[] = {
     {"EscapedQuotes", R"(prog \"a\")", {"prog", R"("a")"}},
     {"EscapedQuoteInsideQuotes", R"(prog "a \" b")", {"prog", R"(a " b)"}},
     {"TwoBackslashesThenQuoteToggles", R"(prog \\"a b\\")", {"prog", R"(\a b\)"}},
@@ -74,12 +74,12 @@ const SplitCase kBackslashes[] = {
      {"prog", R"(C:\dir" x)"}},
     {"QuotedFolderWithDoubledBackslash", R"(prog "C:\dir\\" x)", {"prog", R"(C:\dir\)", "x"}},
 };
-INSTANTIATE_TEST_SUITE_P(Backslashes, SplitCommandLineTest, testing::ValuesIn(kBackslashes),
+INSTANTIATE_TEST_SUITE_P(Backslashes, SplitCommandLineTest, testing::ValuesIn(Backslashes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The program's name may end in a backslash or hold one before a quote; it is
 // read without escapes, unlike the words after it.
-const SplitCase kProgramName[] = {
+const SplitCase ProgramName[] = {
     {"QuotedProgramWithBlanks",
      R"("C:\Program Files\app.exe" x)",
      {R"(C:\Program Files\app.exe)", "x"}},
@@ -91,11 +91,11 @@ const SplitCase kProgramName[] = {
     {"EmptyName", R"("" a)", {"", "a"}},
     {"NameEndsAtTab", "prog\t\"a\"", {"prog", "a"}},
 };
-INSTANTIATE_TEST_SUITE_P(ProgramName, SplitCommandLineTest, testing::ValuesIn(kProgramName),
+INSTANTIATE_TEST_SUITE_P(ProgramName, SplitCommandLineTest, testing::ValuesIn(ProgramName),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The lines the browser launcher composes.
-const SplitCase kLauncherLines[] = {
+const SplitCase LauncherLines[] = {
     {"LauncherWithBlankInPath",
      "navrun.exe >file:///home/a b/shopper.htm",
      {"navrun.exe", ">file:///home/a", "b/shopper.htm"}},
@@ -108,7 +108,7 @@ const SplitCase kLauncherLines[] = {
      {"start", R"(C:\Program Files\Pricory\shopper.htm)"}},
     {"StartWithBareName", R"(start "shopper.htm")", {"start", "shopper.htm"}},
 };
-INSTANTIATE_TEST_SUITE_P(LauncherLines, SplitCommandLineTest, testing::ValuesIn(kLauncherLines),
+INSTANTIATE_TEST_SUITE_P(LauncherLines, SplitCommandLineTest, testing::ValuesIn(LauncherLines),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct QuoteCase {
@@ -130,7 +130,7 @@ TEST_P(QuoteCommandLineWordTest, SplittingGivesTheWordBack) {
               (std::vector<std::string>{"prog", c.word}));
 }
 
-const QuoteCase kQuoting[] = {
+const QuoteCase Quoting[] = {
     {"Plain", "a", R"("a")"},
     {"Empty", "", R"("")"},
     {"TwoBlanksInARow", "a  b", R"("a  b")"},
@@ -146,7 +146,7 @@ const QuoteCase kQuoting[] = {
     {"LeadingAndTrailingBlanks", " a ", R"(" a ")"},
     {"LauncherAddress", ">file:////home/a  b/shopper.htm", R"(">file:////home/a  b/shopper.htm")"},
 };
-INSTANTIATE_TEST_SUITE_P(Words, QuoteCommandLineWordTest, testing::ValuesIn(kQuoting),
+INSTANTIATE_TEST_SUITE_P(Words, QuoteCommandLineWordTest, testing::ValuesIn(Quoting),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every string of up to six characters over the ones the rules treat apart,
@@ -199,7 +199,7 @@ TEST_P(SplittingKeepsTextTest, SaysWhetherTheJoinedWordsAreTheText) {
     EXPECT_EQ(platform::SplittingKeepsText(GetParam().text), GetParam().kept);
 }
 
-const KeepsCase kKeeps[] = {
+const KeepsCase Keeps[] = {
     {"Plain", ">file:////home/u/shopper.htm", true},
     {"SingleBlanks", ">file:////home/a b/c d/shopper.htm", true},
     {"BackslashesNotBeforeAQuote", R"(>file:///C|\a\b\)", true},
@@ -213,7 +213,7 @@ const KeepsCase kKeeps[] = {
     {"TrailingBlank", ">file:////x ", false},
     {"OnlyABlank", " ", false},
 };
-INSTANTIATE_TEST_SUITE_P(Texts, SplittingKeepsTextTest, testing::ValuesIn(kKeeps),
+INSTANTIATE_TEST_SUITE_P(Texts, SplittingKeepsTextTest, testing::ValuesIn(Keeps),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "platform/Files.h"
 
+#include "FinishesInTime.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+using platform::FileRead;
 using testsupport::Exists;
 using testsupport::ReadFile;
 using testsupport::TempDir;
@@ -48,6 +51,42 @@ TEST(Files, ReadWholeFileReadsBinaryAndRefusesFolders) {
     EXPECT_EQ(platform::ReadWholeFile(dir / "f"), bytes);
     EXPECT_EQ(platform::ReadWholeFile(dir.path()), std::nullopt);
     EXPECT_EQ(platform::ReadWholeFile(dir / "missing"), std::nullopt);
+}
+
+TEST(Files, ReadRegularFileNeverWaitsAndKeepsToItsBound) {
+    TempDir dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    FileRead fromFifo;
+    std::optional<std::string> wholeFifo = "not read";
+    ASSERT_TRUE(testsupport::FinishesInTime(
+        [&] {
+            fromFifo = platform::ReadRegularFile(fifo, 100);
+            wholeFifo = platform::ReadWholeFile(fifo);
+        },
+        {fifo}));
+    EXPECT_EQ(fromFifo.result, FileRead::Result::Unusable);
+    EXPECT_EQ(wholeFifo, std::nullopt);
+
+    WriteFile(dir / "ten", "0123456789");
+    const FileRead atBound = platform::ReadRegularFile(dir / "ten", 10);
+    EXPECT_EQ(atBound.result, FileRead::Result::Read);
+    EXPECT_EQ(atBound.text, "0123456789");
+    EXPECT_EQ(platform::ReadRegularFile(dir / "ten", 9).result, FileRead::Result::Unusable);
+
+    EXPECT_EQ(platform::ReadRegularFile(dir / "missing", 10).result, FileRead::Result::Missing);
+    std::filesystem::create_symlink(dir / "gone", dir / "dangling");
+    EXPECT_EQ(platform::ReadRegularFile(dir / "dangling", 10).result, FileRead::Result::Missing);
+    EXPECT_EQ(platform::ReadRegularFile(dir.path(), 10).result, FileRead::Result::Unusable);
+    EXPECT_EQ(platform::ReadRegularFile("/dev/null", 10).result, FileRead::Result::Unusable);
+}
+
+TEST(Files, AFolderSettingGetsItsFinalSeparator) {
+    EXPECT_EQ(platform::FolderSettingAsPrefix("/tmp/x/md"), "/tmp/x/md/");
+    EXPECT_EQ(platform::FolderSettingAsPrefix("/tmp/x/md/"), "/tmp/x/md/");
+    EXPECT_EQ(platform::FolderSettingAsPrefix("/"), "/");
+    EXPECT_EQ(platform::FolderSettingAsPrefix("relative"), "relative/");
+    EXPECT_EQ(platform::FolderSettingAsPrefix(""), "");
 }
 
 } // namespace

@@ -26,8 +26,8 @@ using testsupport::ReadFile;
 using testsupport::ScopedEnv;
 using testsupport::WriteFile;
 
-using testsupport::RecorderScript;
 using testsupport::Record;
+using testsupport::RecorderScript;
 using testsupport::WriteProgram;
 
 // The machine's desktop stays out of it: GIO sees only these programs.
@@ -67,9 +67,9 @@ public:
         WriteProgram(root / "Program Files/pricorytest-spaced", RecorderScript);
         std::filesystem::create_symlink(bin + "/pricorytest-browser", root / "links/browser-link");
 
-        for (const char* name : {"page.htm", "page.html", "PAGE.HTM", "a b/page.htm", "picture.png",
-                                 "page.xhtml", "notes.txt", "data.zzqq", "table.csv",
-                                 "paper.tex"}) {
+        for (const char* name :
+             {"page.htm", "page.html", "PAGE.HTM", "a b/page.htm", "picture.png", "page.xhtml",
+              "notes.txt", "data.zzqq", "table.csv", "paper.tex"}) {
             WriteFile(files + "/" + name, "x\n");
         }
     }
@@ -197,7 +197,7 @@ class StartCommandLineTest : public ProgramsTest, public testing::WithParamInter
 
 TEST_P(StartCommandLineTest, StartsTheNamedProgramWithTheOtherWords) {
     const StartCase& c = GetParam();
-    ASSERT_TRUE(platform::StartCommandLine(c.commandLine));
+    ASSERT_TRUE(platform::StartCommandLine(c.commandLine, platform::ShowState::Normal));
     const std::optional<Record> record = WaitForRecord(c.recorder);
     ASSERT_TRUE(record) << c.recorder << " did not run";
     EXPECT_EQ(record->self, c.programPath);
@@ -266,7 +266,7 @@ class StartCommandLineFailureTest : public ProgramsTest,
                                     public testing::WithParamInterface<NotStartedCase> {};
 
 TEST_P(StartCommandLineFailureTest, StartsNothing) {
-    EXPECT_FALSE(platform::StartCommandLine(GetParam().commandLine));
+    EXPECT_FALSE(platform::StartCommandLine(GetParam().commandLine, platform::ShowState::Normal));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,14 +283,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProgramsTest, StartFailsWithoutAnOpener) {
     const ScopedEnv path("PATH", (Desktop().root / "empty-bin").c_str());
-    EXPECT_FALSE(platform::StartCommandLine(R"(start "/tmp/shopper.htm")"));
+    EXPECT_FALSE(
+        platform::StartCommandLine(R"(start "/tmp/shopper.htm")", platform::ShowState::Normal));
 }
 
 TEST_F(ProgramsTest, EmptyEntriesInPathDoNotMeanTheCurrentFolder) {
     const ScopedEnv path("PATH", ("::" + (Desktop().root / "empty-bin") + ":").c_str());
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(Desktop().bin);
-    const bool started = platform::StartCommandLine("pricorytest-record");
+    const bool started =
+        platform::StartCommandLine("pricorytest-record", platform::ShowState::Normal);
     std::filesystem::current_path(before);
     EXPECT_FALSE(started);
 }
@@ -310,7 +312,7 @@ TEST_F(ProgramsTest, TheRunningProgramsFolderComesFirst) {
     for (const std::string suffix : {"", ".exe"}) {
         SCOPED_TRACE(name + suffix);
         std::filesystem::remove(Desktop().records + "/" + name);
-        ASSERT_TRUE(platform::StartCommandLine(name + suffix + " x"));
+        ASSERT_TRUE(platform::StartCommandLine(name + suffix + " x", platform::ShowState::Normal));
         const std::optional<Record> record = WaitForRecord(name);
         ASSERT_TRUE(record);
         EXPECT_EQ(record->self, beside);
@@ -341,7 +343,8 @@ TEST_F(ProgramsTest, StartedProgramIsDetachedFromTheCaller) {
     ASSERT_GE(savedInput, 0);
     ASSERT_EQ(::dup2(input[0], STDIN_FILENO), STDIN_FILENO);
 
-    const bool started = platform::StartCommandLine("pricorytest-record");
+    const bool started =
+        platform::StartCommandLine("pricorytest-record", platform::ShowState::Normal);
 
     ::dup2(savedInput, STDIN_FILENO);
     ::close(savedInput);
@@ -374,51 +377,14 @@ TEST_F(ProgramsTest, StartedProgramIsDetachedFromTheCaller) {
         << "SIGPIPE stayed ignored";
 }
 
-struct Child {
-    int pid;
-    char state;
-};
-
-std::vector<Child> ChildrenOfThisProcess() {
-    std::vector<Child> children;
-    const std::string self = std::to_string(getpid());
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        std::string stat;
-        try {
-            stat = ReadFile(entry.path() / "stat");
-        } catch (const std::exception&) {
-            continue; // gone meanwhile
-        }
-        const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos) {
-            continue;
-        }
-        std::istringstream fields(stat.substr(close + 1));
-        char state = '?';
-        std::string parent;
-        fields >> state >> parent;
-        if (parent == self) {
-            children.push_back({std::stoi(name), state});
-        }
-    }
-    return children;
-}
-
 TEST_F(ProgramsTest, NoZombieIsLeftAfterManyPrograms) {
     for (int i = 0; i < 200; ++i) {
-        ASSERT_TRUE(platform::StartCommandLine("pricorytest-quick " + std::to_string(i)));
+        ASSERT_TRUE(platform::StartCommandLine("pricorytest-quick " + std::to_string(i),
+                                               platform::ShowState::Normal));
     }
-    WaitFor([] { return ChildrenOfThisProcess().empty(); });
-    std::string left;
-    for (const Child& child : ChildrenOfThisProcess()) {
-        left += " " + std::to_string(child.pid) + ":" + child.state;
-    }
-    EXPECT_EQ(left, "") << "children (pid:state) still there";
+    WaitFor([] { return testsupport::ChildrenOfThisProcess().empty(); });
+    EXPECT_EQ(testsupport::ChildrenOfThisProcess(), std::vector<std::string>{})
+        << "children (pid:state) still there";
 }
 
 } // namespace

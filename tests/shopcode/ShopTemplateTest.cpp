@@ -3,6 +3,7 @@
 #include "ShopCodeText.h"
 #include "shopcode/ComposeShopCode.h"
 #include "shopcode/ServiceSettings.h"
+#include "support/RecordingAdFolderFiles.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -14,17 +15,10 @@ using testsupport::CrLfLines;
 
 namespace {
 
-class NoFiles final : public shopcode::AdFolderFiles {
-public:
-    void MakeFolder(std::string_view) override {}
-    void CopyReplacing(std::string_view, std::string_view) override {}
-    [[nodiscard]] char Separator() const override { return '/'; }
-};
-
 std::string StandardCode(bool compact) {
-    NoFiles files;
-    const auto result = shopcode::ComposeShopCode({false, compact, "", "", ""}, "", files);
-    return std::get<std::string>(result);
+    testsupport::RecordingAdFolderFiles files;
+    const auto result = shopcode::ComposeShopCode({false, compact, "", "", ""}, "", {}, files);
+    return std::get<shopcode::ShopCode>(result).text;
 }
 
 TEST(ShopTemplate, StandardCodeMatchesGoldenFilesByteForByte) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Driver.h"
 #include "toolkit/Toolkit.h"
 
 #include <QApplication>
@@ -10,13 +11,6 @@
 #include <string>
 
 namespace testsupport {
-
-// The process's arguments, for making an application object per test.
-int& GuiArgc();
-char** GuiArgv();
-
-// A fresh application object for one test: windows of earlier tests are gone.
-[[nodiscard]] std::unique_ptr<toolkit::Application> MakeApplication();
 
 // The widget of a control by its name in the window of that name. Windows
 // may reuse a control's name (both have a "Button1").

@@ -103,31 +103,4 @@ void ClearRecords(const std::string& records) {
         std::filesystem::remove(entry.path());
 }
 
-std::vector<std::string> ChildrenOfThisProcess() {
-    std::vector<std::string> children;
-    const std::string self = std::to_string(::getpid());
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::string stat;
-        try {
-            stat = ReadFile(entry.path() / "stat");
-        } catch (const std::exception&) {
-            continue; // gone meanwhile
-        }
-        const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream fields(stat.substr(close + 1));
-        char state = '?';
-        std::string parent;
-        fields >> state >> parent;
-        if (parent == self)
-            children.push_back(name + ":" + state);
-    }
-    return children;
-}
-
 } // namespace testsupport

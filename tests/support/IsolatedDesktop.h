@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Processes.h"
 #include "support/TempDir.h"
 
 #include <optional>
@@ -57,8 +58,5 @@ struct Record {
 
 // Removes every record, before a test starts programs.
 void ClearRecords(const std::string& records);
-
-// This process's children, as "pid:state" words; zombies have state Z.
-[[nodiscard]] std::vector<std::string> ChildrenOfThisProcess();
 
 } // namespace testsupport

@@ -53,21 +53,11 @@ ProgramResult RunProgram(const ProgramRun& run) {
     if (!run.workingDir.empty())
         posix_spawn_file_actions_addchdir_np(&actions, run.workingDir.c_str());
 
-    std::vector<std::string> argStrings{run.program};
-    argStrings.insert(argStrings.end(), run.args.begin(), run.args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStrings)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings = MergedEnvironment(run.env);
-    std::vector<char*> envp;
-    for (auto& e : envStrings)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    const ExecVectors vectors{run.program, run.args, run.env};
 
     pid_t pid = -1;
     const int rc =
-        ::posix_spawn(&pid, run.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        ::posix_spawn(&pid, run.program.c_str(), &actions, nullptr, vectors.Argv(), vectors.Envp());
     posix_spawn_file_actions_destroy(&actions);
     ::close(outPipe[1]);
     ::close(errPipe[1]);

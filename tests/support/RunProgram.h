@@ -29,6 +29,36 @@ struct ProgramRun {
     int timeoutSeconds = 60; // killed after that, so a hang fails the test
 };
 
+// What exec and posix_spawn take: the program's path, then its arguments;
+// this process's environment with the changes made; each vector ending in a
+// null pointer. The pointers point into strings held here, so it neither
+// copies nor moves.
+class ExecVectors {
+public:
+    ExecVectors(const std::string& program, const std::vector<std::string>& args,
+                const EnvironmentChanges& env)
+        : words_{program}, entries_(MergedEnvironment(env)) {
+        words_.insert(words_.end(), args.begin(), args.end());
+        for (std::string& word : words_)
+            argv_.push_back(word.data());
+        argv_.push_back(nullptr);
+        for (std::string& entry : entries_)
+            envp_.push_back(entry.data());
+        envp_.push_back(nullptr);
+    }
+    ExecVectors(const ExecVectors&) = delete;
+    ExecVectors& operator=(const ExecVectors&) = delete;
+
+    [[nodiscard]] char* const* Argv() const { return argv_.data(); }
+    [[nodiscard]] char* const* Envp() const { return envp_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<std::string> entries_;
+    std::vector<char*> argv_;
+    std::vector<char*> envp_;
+};
+
 // Runs a built program with no shell and waits for it.
 [[nodiscard]] ProgramResult RunProgram(const ProgramRun& run);
 

@@ -1,4 +1,7 @@
+#include "ScreenReading.h"
 #include "ToolkitFixture.h"
+#include "support/TempDir.h"
+#include "toolkit/ReadableColor.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -10,10 +13,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <stdexcept>
-#include <typeinfo>
+#include <utility>
 
 namespace toolkittest {
 namespace {
@@ -97,11 +102,31 @@ TEST_F(ToolkitTest, ControlsAreFoundByNameAndKind) {
     EXPECT_EQ(mainWindow.Get<toolkit::PageControl>("Pages").ActivePage().Name(), "PageOne");
     EXPECT_TRUE(mainWindow.Get<toolkit::RadioButton>("RadioB").Checked());
     EXPECT_FALSE(mainWindow.Get<toolkit::RadioButton>("RadioA").Checked());
+    EXPECT_FALSE(mainWindow.Get<toolkit::CheckBox>("CheckOne").Checked());
+    EXPECT_EQ(mainWindow.Get<toolkit::Edit>("EditTop").Text(), "top");
+    EXPECT_EQ(mainWindow.Get<toolkit::Label>("LabelName").Text(), "Name & <b>address</b>");
+    EXPECT_EQ(mainWindow.Get<toolkit::GroupBox>("Group").Text(), "Entries");
+    EXPECT_EQ(mainWindow.Get<toolkit::Memo>("Memo").Text(), "");
+    EXPECT_EQ(mainWindow.Get<toolkit::TabSheet>("PageTwo").Name(), "PageTwo");
+    EXPECT_EQ(mainWindow.Get<toolkit::Panel>("Strip").Name(), "Strip");
     EXPECT_THROW((void)mainWindow.Find("NoSuchControl"), std::out_of_range);
+    EXPECT_THROW((void)mainWindow.Get<toolkit::Button>("NoSuchControl"), std::out_of_range);
     EXPECT_THROW((void)dialog.Find("ButtonAct"), std::out_of_range) << "another window's control";
-    EXPECT_THROW((void)mainWindow.Get<toolkit::Button>("EditTop"), std::bad_cast);
-    EXPECT_THROW((void)mainWindow.Get<toolkit::Memo>("EditTop"), std::bad_cast);
-    EXPECT_THROW((void)mainWindow.Get<toolkit::PageControl>("PageOne"), std::bad_cast);
+}
+
+// Kinds that share their operations are still told apart: an edit is no
+// label, a check box no radio button.
+TEST_F(ToolkitTest, AControlOfAnotherKindIsRefused) {
+    for (const auto& c : KindMismatches()) {
+        SCOPED_TRACE(std::string{c.asked} + " asked of " + c.name);
+        try {
+            c.get(mainWindow);
+            ADD_FAILURE() << "given";
+        } catch (const std::out_of_range& error) {
+            EXPECT_EQ(std::string{error.what()},
+                      std::string{"TestMain: "} + c.name + " is a control of another kind");
+        }
+    }
 }
 
 TEST_F(ToolkitTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
@@ -138,6 +163,54 @@ TEST_F(ToolkitTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
     mainWindow.Close();
     mainWindow.Show();
     EXPECT_EQ(w->pos(), QPoint(10, 20));
+}
+
+// A screen smaller than the windows: that of a high scale factor, where one
+// designed pixel takes two of the screen's.
+class SmallScreenTest : public ::testing::Test {
+protected:
+    testsupport::ScopedEnv scale{"QT_SCALE_FACTOR", "2"};
+    std::unique_ptr<toolkit::Application> app = testsupport::MakeApplication();
+
+    // Where the window's frame is, and the screen's free area.
+    static std::pair<QRect, QRect> Placed(toolkit::Form& form) {
+        form.Show();
+        QWidget* w = toolkit::qt::WidgetOf(form);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return {w->frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry()};
+    }
+};
+
+TEST_F(SmallScreenTest, AWindowLargerThanTheScreenStartsAtItsTopLeftCorner) {
+    FormDescription large = MainDescription();
+    large.clientWidth = 688;
+    large.clientHeight = 452;
+    const auto [window, screen] = Placed(app->CreateForm(large));
+    ASSERT_LT(screen.width(), window.width()) << "the screen is smaller than the window";
+    EXPECT_EQ(window.topLeft(), screen.topLeft());
+}
+
+TEST_F(SmallScreenTest, ASmallWindowIsStillCentred) {
+    FormDescription small = ViewerDescription();
+    small.placement = toolkit::Placement::ScreenCenter;
+    const auto [window, screen] = Placed(app->CreateForm(small));
+    EXPECT_EQ(window.center(), screen.center());
+}
+
+TEST_F(SmallScreenTest, ADesignedPlaceOffTheScreenMovesBackOntoIt) {
+    FormDescription dialog = DialogDescription();
+    dialog.left = 373;
+    dialog.top = 306;
+    const auto [window, screen] = Placed(app->CreateForm(dialog));
+    ASSERT_GT(373 + window.width(), screen.right()) << "the designed place is off the screen";
+    EXPECT_TRUE(screen.contains(window)) << "the whole dialog is on the screen";
+    EXPECT_EQ(window.right(), screen.right()) << "moved only as far as needed";
+    FormDescription fits = DialogDescription();
+    fits.name = "Fits";
+    fits.left = 40;
+    fits.top = 50;
+    const auto [there, unused] = Placed(app->CreateForm(fits));
+    EXPECT_EQ(there.topLeft(), QPoint(40, 50)) << "a place on the screen stays as designed";
 }
 
 TEST_F(ToolkitTest, CaptionsAreShownAsGiven) {
@@ -177,8 +250,140 @@ TEST_F(ToolkitTest, FontsAndColoursFollowTheDescription) {
     // A colour given to a container is its controls' colour too.
     EXPECT_EQ(text("CodeBox"), QColor(0, 0, 0));
     EXPECT_EQ(text("LabelCode"), QColor(0, 0, 0));
-    EXPECT_EQ(text("Memo", QPalette::Text), QColor(0, 0, 0));
-    EXPECT_EQ(text("ButtonCopy", QPalette::ButtonText), QColor(0, 0, 0));
+    // Text boxes and buttons keep the desktop's colours.
+    EXPECT_EQ(text("Memo", QPalette::Text), QApplication::palette().color(QPalette::Text));
+    EXPECT_EQ(text("ButtonCopy", QPalette::ButtonText),
+              QApplication::palette().color(QPalette::ButtonText));
+}
+
+// The colours of a desktop whose windows are dark.
+QPalette DarkPalette() {
+    QPalette dark(QColor(0xf0, 0xf0, 0xf0), QColor(0x35, 0x35, 0x35), QColor(0x60, 0x60, 0x60),
+                  QColor(0x20, 0x20, 0x20), QColor(0x30, 0x30, 0x30), QColor(0xe6, 0xe6, 0xe6),
+                  Qt::white, QColor(0x2a, 0x2a, 0x2a), QColor(0x42, 0x42, 0x42));
+    return dark;
+}
+
+// How well a control's text stands out from the window behind it.
+double ContrastOnWindow(QWidget* w) {
+    return testsupport::Contrast(w->palette().color(QPalette::Active, QPalette::WindowText),
+                                 w->palette().color(QPalette::Active, QPalette::Window));
+}
+
+class DarkDesktopTest : public ToolkitTest {
+protected:
+    // Before the windows are made would be better, but the fixture makes
+    // them first; a change before they are shown is what a desktop does
+    // between start and show.
+    void SetUp() override {
+        QApplication::setPalette(DarkPalette());
+        ToolkitTest::SetUp();
+    }
+    void TearDown() override { QApplication::setPalette(QPalette()); }
+};
+
+TEST_F(DarkDesktopTest, FixedColoursGetLighterUntilReadableAndBackWhenTheWindowIsLight) {
+    ShowActive(mainWindow);
+    for (const char* name : {"LabelName", "LabelBold", "CodeBox", "LabelCode"})
+        EXPECT_GE(ContrastOnWindow(W(name)), toolkit::MinimumTextContrast) << name;
+    const QColor maroon = W("LabelName")->palette().color(QPalette::WindowText);
+    EXPECT_GT(maroon.red(), 0x80) << "lighter";
+    EXPECT_EQ(maroon.green(), maroon.blue()) << "of the same hue";
+    const QColor black = W("LabelCode")->palette().color(QPalette::WindowText);
+    EXPECT_EQ(black, W("CodeBox")->palette().color(QPalette::WindowText))
+        << "the container's colour is its controls' too";
+    EXPECT_TRUE(black.red() == black.green() && black.green() == black.blue()) << "a grey";
+    EXPECT_EQ(W("Memo")->palette().color(QPalette::Text), QColor(0xe6, 0xe6, 0xe6))
+        << "the desktop's own text in a text box";
+
+    // The desktop turns light while the program runs: the designed colours
+    // come back.
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::processEvents();
+    EXPECT_EQ(W("LabelName")->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
+    EXPECT_EQ(W("LabelBold")->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+    EXPECT_EQ(W("LabelCode")->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    // And dark again.
+    QApplication::setPalette(DarkPalette());
+    QApplication::processEvents();
+    EXPECT_EQ(W("LabelName")->palette().color(QPalette::WindowText), maroon);
+    // A disabled label keeps the desktop's dimmed look.
+    W("LabelName")->setEnabled(false);
+    EXPECT_EQ(W("LabelName")->palette().color(QPalette::Disabled, QPalette::WindowText),
+              DarkPalette().color(QPalette::Disabled, QPalette::WindowText));
+}
+
+TEST(ToolkitAccessibleTest, BoxesAreNamedByTheControlTheDescriptionNames) {
+    auto app = testsupport::MakeApplication();
+    const FormDescription form{
+        .name = "Named",
+        .clientWidth = 300,
+        .clientHeight = 200,
+        .controls =
+            {
+                {.kind = ControlKind::GroupBox,
+                 .name = "Group",
+                 .container = "",
+                 .bounds = {0, 0, 300, 200},
+                 .tabOrder = 0,
+                 .text = "The group"},
+                {.kind = ControlKind::Label,
+                 .name = "LabelPlain",
+                 .container = "Group",
+                 .bounds = {8, 20, 100, 13},
+                 .text = " Title for it  "},
+                {.kind = ControlKind::Label,
+                 .name = "LabelAmp",
+                 .container = "Group",
+                 .bounds = {8, 60, 100, 13},
+                 .text = "Fish & Chips"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditTitled",
+                 .container = "Group",
+                 .bounds = {8, 36, 150, 21},
+                 .tabOrder = 0,
+                 .labelledBy = "LabelPlain"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditAmp",
+                 .container = "Group",
+                 .bounds = {8, 76, 150, 21},
+                 .tabOrder = 1,
+                 .labelledBy = "LabelAmp"},
+                {.kind = ControlKind::Memo,
+                 .name = "MemoGroup",
+                 .container = "Group",
+                 .bounds = {8, 100, 150, 60},
+                 .tabOrder = 2,
+                 .labelledBy = "Group"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditNone",
+                 .container = "Group",
+                 .bounds = {160, 36, 100, 21},
+                 .tabOrder = 3},
+                {.kind = ControlKind::CheckBox,
+                 .name = "Check",
+                 .container = "Group",
+                 .bounds = {8, 170, 100, 17},
+                 .tabOrder = 4,
+                 .text = "&Own caption"},
+            },
+    };
+    toolkit::Form& window = app->CreateForm(form);
+    const auto widget = [&](const char* name) {
+        return toolkit::qt::WidgetOf(window.Find(name));
+    };
+    EXPECT_EQ(testsupport::AccessibleName(widget("EditTitled")), "Title for it")
+        << "without the blanks";
+    EXPECT_EQ(testsupport::AccessibleName(widget("EditAmp")), "Fish & Chips")
+        << "an \"&\" is no access key";
+    EXPECT_EQ(testsupport::AccessibleName(widget("MemoGroup")), "The group");
+    EXPECT_EQ(testsupport::AccessibleName(widget("Check")), "Own caption");
+    EXPECT_NE(testsupport::AccessibleName(widget("EditNone")), "Title for it");
+    // The plain label is also told as the box's label; the one with an "&"
+    // is not made a buddy, which would turn its "&" into an access key.
+    EXPECT_EQ(qobject_cast<QLabel*>(widget("LabelPlain"))->buddy(), widget("EditTitled"));
+    EXPECT_EQ(qobject_cast<QLabel*>(widget("LabelAmp"))->buddy(), nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(widget("LabelAmp"))->text(), "Fish & Chips");
 }
 
 TEST_F(ToolkitTest, ControlsHaveTheLookAndLimitsAsked) {
@@ -254,10 +459,21 @@ TEST_F(ToolkitTest, StateChangesReachTheWidgets) {
     EXPECT_EQ(W<QLabel>("LabelName")->text(), "a && b");
 
     auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
-    pages.SetActivePage(mainWindow.Find("PageTwo"));
+    pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
     EXPECT_EQ(W<QStackedWidget>("Pages")->currentWidget(), W("PageTwo"));
-    EXPECT_THROW(pages.SetActivePage(mainWindow.Find("Group")), std::invalid_argument);
+    toolkit::Form& other = app->CreateForm({
+        .name = "Other",
+        .clientWidth = 100,
+        .clientHeight = 100,
+        .controls = {{.kind = ControlKind::PageControl, .name = "OtherPages", .tabOrder = 0},
+                     {.kind = ControlKind::TabSheet,
+                      .name = "OtherPage",
+                      .container = "OtherPages"}},
+    });
+    EXPECT_THROW(pages.SetActivePage(other.Get<toolkit::TabSheet>("OtherPage")),
+                 std::invalid_argument)
+        << "a page of another page control";
     EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
 
     mainWindow.SetHelpContext(42);
@@ -310,7 +526,7 @@ TEST_F(ToolkitTest, TabWalksContainersInTheirOwnTabOrder) {
     EXPECT_EQ(FocusName(), "RadioA");
     // The controls of a hidden page are no stops; those of the shown one are.
     auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
-    pages.SetActivePage(mainWindow.Find("PageTwo"));
+    pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     mainWindow.Find("ButtonAmp").SetFocus();
     std::vector<std::string> second;
     for (int i = 0; i < 4; ++i) {
@@ -343,7 +559,7 @@ TEST(ToolkitDescriptionTest, FaultyDescriptionsAreRefused) {
         EXPECT_THROW((void)app->CreateForm(WithControls(c.controls)), std::invalid_argument)
             << c.fault;
     // A page control without pages has no active page to give.
-    auto& form = app->CreateForm(WithControls({Make(ControlKind::PageControl, "PC", "", {}, 0)}));
+    auto& form = app->CreateForm(WithControls({PageControlPC}));
     EXPECT_THROW((void)form.Get<toolkit::PageControl>("PC").ActivePage(), std::logic_error);
 }
 

@@ -44,7 +44,8 @@ TEST_F(HelpTest, F1AsksForTheNearestContextOutward) {
 
     // A page without a context of its own gives the window's; the window's
     // context as it is now.
-    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(mainWindow.Find("PageTwo"));
+    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
+        mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     mainWindow.SetHelpContext(502);
     EXPECT_EQ(F1On(mainWindow, "Memo"), std::vector<int>{502});
     EXPECT_EQ(F1On(mainWindow, "ButtonNext"), std::vector<int>{502});

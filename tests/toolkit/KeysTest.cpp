@@ -21,7 +21,8 @@ protected:
             };
         ShowActive(mainWindow);
     }
-    // Waits out Qt's animated press of a button.
+    // Gives a press that should not come (Qt's own animated one, say) the
+    // time it would take.
     static void Settle() { QTest::qWait(300); }
 };
 
@@ -70,7 +71,8 @@ TEST_F(KeysTest, ADisabledButtonIgnoresClicksAndItsKey) {
     QTest::mouseClick(W("ButtonOff"), Qt::LeftButton);
     EXPECT_EQ(clicks["ButtonOff"], 2);
     // Nor does a button answer on a page that is not shown.
-    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(mainWindow.Find("PageTwo"));
+    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
+        mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     Key(Qt::Key_I, Qt::AltModifier);
     Settle();
     EXPECT_EQ(clicks["ButtonInner"], 0);
@@ -104,6 +106,35 @@ TEST_F(KeysTest, EnterAndSpacePressOnlyTheFocusedButton) {
     EXPECT_EQ(total, expected) << "no other button was pressed";
     EXPECT_EQ(mainWindow.Get<toolkit::Edit>("EditTop").Text(), "top");
     EXPECT_TRUE(mainWindow.Visible()) << "Escape closes nothing";
+}
+
+TEST_F(KeysTest, AnAccessKeyPressesAtOnce) {
+    // What the handler changes is there for the very next key: F1, say.
+    Key(Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(clicks["ButtonNext"], 1);
+    Settle();
+    EXPECT_EQ(clicks["ButtonNext"], 1) << "and only once";
+}
+
+TEST_F(KeysTest, EscapePressesTheCancelButtonOfItsOwnWindow) {
+    FormDescription viewer = ViewerDescription();
+    for (ControlDescription& c : viewer.controls)
+        c.cancel = c.name == "ViewerButton";
+    toolkit::Form& window = app->CreateForm(viewer);
+    int pressed = 0;
+    window.Get<toolkit::Button>("ViewerButton").OnClick = [&] {
+        ++pressed;
+    };
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(pressed, 0) << "not from another window";
+    ShowActive(window);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(pressed, 1);
+    window.Find("ViewerButton").SetEnabled(false);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(pressed, 1) << "not while it is disabled";
+    Settle();
+    EXPECT_EQ(clicks, (std::map<std::string, int>{})) << "the main window's buttons stay";
 }
 
 TEST_F(KeysTest, AClickRunsTheHandlerAtOnce) {

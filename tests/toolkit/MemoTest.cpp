@@ -18,7 +18,8 @@ protected:
         memo.OnEnter = [this] {
             ++entered;
         };
-        mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(mainWindow.Find("PageTwo"));
+        mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
+            mainWindow.Get<toolkit::TabSheet>("PageTwo"));
         ShowActive(mainWindow);
     }
     QPlainTextEdit* Box() { return W<QPlainTextEdit>("Memo"); }
@@ -159,12 +160,16 @@ TEST_F(MemoTest, OnEnterCanSelectAll) {
 // ends the text had.
 TEST(MemoEditTest, AnEditedTextKeepsItsLineEnds) {
     auto app = testsupport::MakeApplication();
-    FormDescription form;
-    form.name = "Editing";
-    form.clientWidth = 200;
-    form.clientHeight = 100;
-    form.controls.push_back(Make(ControlKind::Memo, "Notes", "", {0, 0, 200, 100}, 0));
-    toolkit::Form& window = app->CreateForm(form);
+    toolkit::Form& window = app->CreateForm({
+        .name = "Editing",
+        .clientWidth = 200,
+        .clientHeight = 100,
+        .controls = {{.kind = ControlKind::Memo,
+                      .name = "Notes",
+                      .container = "",
+                      .bounds = {0, 0, 200, 100},
+                      .tabOrder = 0}},
+    });
     auto& notes = window.Get<toolkit::Memo>("Notes");
     auto* box = qobject_cast<QPlainTextEdit*>(toolkit::qt::WidgetOf(notes));
     ASSERT_NE(box, nullptr);

@@ -162,11 +162,15 @@ TEST_F(ModalTest, EscapeLeavesTheDialogOpenAndEnterInAnEditPressesNothing) {
 }
 
 TEST_F(ModalTest, FocusComesBackWhereItWasWhenTheDialogClosed) {
-    RunDialog([&](QWidget*) {
+    // The dialog is modal a moment before the window system activates it
+    // and its focus is placed: ask only once it has the keyboard.
+    RunDialog([&](QWidget* d) {
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == d; }));
         EXPECT_EQ(FocusName(), "EditPath");
         Click(testsupport::Widget("ButtonCancel"));
     });
-    RunDialog([&](QWidget*) {
+    RunDialog([&](QWidget* d) {
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == d; }));
         EXPECT_EQ(FocusName(), "ButtonCancel");
         dialog.Close();
     });
@@ -221,7 +225,7 @@ TEST_F(ModalTest, EveryHandlerIsGuarded) {
         {"OnEnter",
          [&] {
              mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
-                 mainWindow.Find("PageTwo"));
+                 mainWindow.Get<toolkit::TabSheet>("PageTwo"));
              mainWindow.Get<toolkit::Memo>("Memo").OnEnter = [] {
                  throw std::length_error("from OnEnter");
              };

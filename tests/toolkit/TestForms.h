@@ -2,6 +2,7 @@
 
 #include "toolkit/Toolkit.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,126 +16,320 @@ using toolkit::ControlDescription;
 using toolkit::ControlKind;
 using toolkit::FormDescription;
 
-inline ControlDescription Make(ControlKind kind, std::string name, std::string container,
-                               toolkit::Bounds bounds, int tabOrder = -1, std::string text = "") {
-    ControlDescription c{};
-    c.kind = kind;
-    c.name = std::move(name);
-    c.container = std::move(container);
-    c.bounds = bounds;
-    c.tabOrder = tabOrder;
-    c.text = std::move(text);
-    return c;
-}
-
 // A main window with one of everything: two pages above a strip of buttons,
 // containers inside containers, and the controls listed out of their tab
 // order, so that the order comes from the numbers and not from the list.
 inline FormDescription MainDescription() {
-    FormDescription form;
-    form.name = "TestMain";
-    form.caption = "Test Main";
-    form.clientWidth = 420;
-    form.clientHeight = 300;
-    form.helpContext = 500;
-    auto& c = form.controls;
-    auto pages = Make(ControlKind::PageControl, "Pages", "", {0, 0, 420, 260}, 0);
-    pages.align = Align::Client;
-    c.push_back(pages);
-    auto pageOne = Make(ControlKind::TabSheet, "PageOne", "Pages", {0, 0, 420, 260});
-    pageOne.helpContext = 501;
-    c.push_back(pageOne);
-    c.push_back(Make(ControlKind::TabSheet, "PageTwo", "Pages", {0, 0, 420, 260}));
+    return {
+        .name = "TestMain",
+        .caption = "Test Main",
+        .clientWidth = 420,
+        .clientHeight = 300,
+        .helpContext = 500,
+        .controls =
+            {
+                {.kind = ControlKind::PageControl,
+                 .name = "Pages",
+                 .container = "",
+                 .bounds = {0, 0, 420, 260},
+                 .tabOrder = 0,
+                 .align = Align::Client},
+                {.kind = ControlKind::TabSheet,
+                 .name = "PageOne",
+                 .container = "Pages",
+                 .bounds = {0, 0, 420, 260},
+                 .helpContext = 501},
+                {.kind = ControlKind::TabSheet,
+                 .name = "PageTwo",
+                 .container = "Pages",
+                 .bounds = {0, 0, 420, 260}},
 
-    c.push_back(Make(ControlKind::GroupBox, "Group", "PageOne", {10, 30, 400, 220}, 1, "Entries"));
-    c.push_back(Make(ControlKind::Edit, "EditTop", "PageOne", {10, 4, 200, 21}, 0, "top"));
-    auto caption = Make(ControlKind::Label, "LabelName", "Group", {8, 20, 100, 13}, -1,
-                        "Name & <b>address</b>");
-    caption.color = Color::Maroon;
-    c.push_back(caption);
-    c.push_back(Make(ControlKind::Edit, "EditName", "Group", {8, 36, 150, 21}, 1, "initial"));
-    c.push_back(Make(ControlKind::Edit, "EditOther", "Group", {170, 36, 150, 21}, 0));
-    c.push_back(Make(ControlKind::CheckBox, "CheckOne", "Group", {8, 64, 120, 17}, 2, "Check"));
-    c.push_back(Make(ControlKind::RadioButton, "RadioA", "Group", {8, 84, 80, 17}, 3, "A"));
-    auto radioB = Make(ControlKind::RadioButton, "RadioB", "Group", {100, 84, 80, 17}, 4, "B");
-    radioB.checked = true;
-    c.push_back(radioB);
-    c.push_back(Make(ControlKind::Button, "ButtonAfter", "Group", {300, 180, 75, 25}, 6, "A&fter"));
-    c.push_back(Make(ControlKind::Panel, "Inner", "Group", {8, 110, 300, 60}, 5));
-    c.push_back(Make(ControlKind::Button, "ButtonInner", "Inner", {8, 8, 75, 25}, 0, "&Inner"));
-    auto bold = Make(ControlKind::Label, "LabelBold", "Inner", {100, 8, 150, 13}, -1, "Bold");
-    bold.bold = true;
-    bold.color = Color::Navy;
-    c.push_back(bold);
-    auto wrap = Make(ControlKind::Label, "LabelWrap", "Inner", {100, 24, 150, 26}, -1,
-                     "A label long enough to wrap onto its second line");
-    wrap.wordWrap = true;
-    c.push_back(wrap);
+                {.kind = ControlKind::GroupBox,
+                 .name = "Group",
+                 .container = "PageOne",
+                 .bounds = {10, 30, 400, 220},
+                 .tabOrder = 1,
+                 .text = "Entries"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditTop",
+                 .container = "PageOne",
+                 .bounds = {10, 4, 200, 21},
+                 .tabOrder = 0,
+                 .text = "top"},
+                {.kind = ControlKind::Label,
+                 .name = "LabelName",
+                 .container = "Group",
+                 .bounds = {8, 20, 100, 13},
+                 .text = "Name & <b>address</b>",
+                 .color = Color::Maroon},
+                {.kind = ControlKind::Edit,
+                 .name = "EditName",
+                 .container = "Group",
+                 .bounds = {8, 36, 150, 21},
+                 .tabOrder = 1,
+                 .text = "initial"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditOther",
+                 .container = "Group",
+                 .bounds = {170, 36, 150, 21},
+                 .tabOrder = 0,
+                 .text = ""},
+                {.kind = ControlKind::CheckBox,
+                 .name = "CheckOne",
+                 .container = "Group",
+                 .bounds = {8, 64, 120, 17},
+                 .tabOrder = 2,
+                 .text = "Check"},
+                {.kind = ControlKind::RadioButton,
+                 .name = "RadioA",
+                 .container = "Group",
+                 .bounds = {8, 84, 80, 17},
+                 .tabOrder = 3,
+                 .text = "A"},
+                {.kind = ControlKind::RadioButton,
+                 .name = "RadioB",
+                 .container = "Group",
+                 .bounds = {100, 84, 80, 17},
+                 .tabOrder = 4,
+                 .text = "B",
+                 .checked = true},
+                {.kind = ControlKind::Button,
+                 .name = "ButtonAfter",
+                 .container = "Group",
+                 .bounds = {300, 180, 75, 25},
+                 .tabOrder = 6,
+                 .text = "A&fter"},
+                {.kind = ControlKind::Panel,
+                 .name = "Inner",
+                 .container = "Group",
+                 .bounds = {8, 110, 300, 60},
+                 .tabOrder = 5},
+                {.kind = ControlKind::Button,
+                 .name = "ButtonInner",
+                 .container = "Inner",
+                 .bounds = {8, 8, 75, 25},
+                 .tabOrder = 0,
+                 .text = "&Inner"},
+                {.kind = ControlKind::Label,
+                 .name = "LabelBold",
+                 .container = "Inner",
+                 .bounds = {100, 8, 150, 13},
+                 .text = "Bold",
+                 .color = Color::Navy,
+                 .bold = true},
+                {.kind = ControlKind::Label,
+                 .name = "LabelWrap",
+                 .container = "Inner",
+                 .bounds = {100, 24, 150, 26},
+                 .text = "A label long enough to wrap onto its second line",
+                 .wordWrap = true},
 
-    auto codeBox = Make(ControlKind::GroupBox, "CodeBox", "PageTwo", {8, 8, 400, 240}, 0, "");
-    codeBox.color = Color::Black;
-    c.push_back(codeBox);
-    c.push_back(Make(ControlKind::Label, "LabelCode", "CodeBox", {8, 16, 200, 13}, -1, "Code"));
-    auto memo = Make(ControlKind::Memo, "Memo", "CodeBox", {8, 32, 380, 160}, 0);
-    memo.readOnly = true;
-    memo.scrollBars = true;
-    c.push_back(memo);
-    c.push_back(Make(ControlKind::Button, "ButtonCopy", "CodeBox", {8, 200, 75, 25}, 1, "Copy"));
+                {.kind = ControlKind::GroupBox,
+                 .name = "CodeBox",
+                 .container = "PageTwo",
+                 .bounds = {8, 8, 400, 240},
+                 .tabOrder = 0,
+                 .text = "",
+                 .color = Color::Black},
+                {.kind = ControlKind::Label,
+                 .name = "LabelCode",
+                 .container = "CodeBox",
+                 .bounds = {8, 16, 200, 13},
+                 .text = "Code"},
+                {.kind = ControlKind::Memo,
+                 .name = "Memo",
+                 .container = "CodeBox",
+                 .bounds = {8, 32, 380, 160},
+                 .tabOrder = 0,
+                 .text = "",
+                 .readOnly = true,
+                 .scrollBars = true},
+                {.kind = ControlKind::Button,
+                 .name = "ButtonCopy",
+                 .container = "CodeBox",
+                 .bounds = {8, 200, 75, 25},
+                 .tabOrder = 1,
+                 .text = "Copy"},
 
-    auto strip = Make(ControlKind::Panel, "Strip", "", {0, 260, 420, 40}, 1);
-    strip.align = Align::Bottom;
-    c.push_back(strip);
-    c.push_back(Make(ControlKind::Button, "ButtonAct", "Strip", {8, 8, 75, 25}, 0, "&Act"));
-    auto off = Make(ControlKind::Button, "ButtonOff", "Strip", {88, 8, 75, 25}, 3, "&Disabled");
-    off.enabled = false;
-    c.push_back(off);
-    c.push_back(
-        Make(ControlKind::Button, "ButtonAmp", "Strip", {168, 8, 90, 25}, 4, "Fish && &Chips"));
-    c.push_back(Make(ControlKind::Button, "ButtonNext", "Strip", {330, 8, 75, 25}, 1, "&Next"));
-    return form;
+                {.kind = ControlKind::Panel,
+                 .name = "Strip",
+                 .container = "",
+                 .bounds = {0, 260, 420, 40},
+                 .tabOrder = 1,
+                 .align = Align::Bottom},
+                {.kind = ControlKind::Button,
+                 .name = "ButtonAct",
+                 .container = "Strip",
+                 .bounds = {8, 8, 75, 25},
+                 .tabOrder = 0,
+                 .text = "&Act"},
+                {.kind = ControlKind::Button,
+                 .name = "ButtonOff",
+                 .container = "Strip",
+                 .bounds = {88, 8, 75, 25},
+                 .tabOrder = 3,
+                 .text = "&Disabled",
+                 .enabled = false},
+                {.kind = ControlKind::Button,
+                 .name = "ButtonAmp",
+                 .container = "Strip",
+                 .bounds = {168, 8, 90, 25},
+                 .tabOrder = 4,
+                 .text = "Fish && &Chips"},
+                {.kind = ControlKind::Button,
+                 .name = "ButtonNext",
+                 .container = "Strip",
+                 .bounds = {330, 8, 75, 25},
+                 .tabOrder = 1,
+                 .text = "&Next"},
+            },
+    };
 }
 
 // A dialog as an options box would have it: fixed frame, designed place, a
 // group box with an edit and a button, three buttons at the foot.
 inline FormDescription DialogDescription() {
-    FormDescription form;
-    form.name = "TestDialog";
-    form.caption = "Test Dialog";
-    form.clientWidth = 320;
-    form.clientHeight = 130;
-    form.border = toolkit::BorderStyle::Dialog;
-    form.placement = toolkit::Placement::Designed;
-    form.left = 123;
-    form.top = 145;
-    form.helpContext = 600;
-    auto& c = form.controls;
-    c.push_back(Make(ControlKind::GroupBox, "Box", "", {8, 8, 304, 70}, 0));
-    c.push_back(Make(ControlKind::Edit, "EditPath", "Box", {8, 30, 200, 21}, 0));
-    c.push_back(
-        Make(ControlKind::Button, "ButtonBrowse", "Box", {216, 28, 75, 25}, 1, "Browse..."));
-    c.push_back(Make(ControlKind::Button, "ButtonOk", "", {20, 96, 75, 25}, 1, "Ok"));
-    auto cancel = Make(ControlKind::Button, "ButtonCancel", "", {120, 96, 75, 25}, 2, "Cancel");
-    cancel.modalResult = toolkit::ModalResultCancel;
-    c.push_back(cancel);
-    auto yes = Make(ControlKind::Button, "ButtonSeven", "", {220, 96, 75, 25}, 3, "Seven");
-    yes.modalResult = 7;
-    c.push_back(yes);
-    return form;
+    return {
+        .name = "TestDialog",
+        .caption = "Test Dialog",
+        .clientWidth = 320,
+        .clientHeight = 130,
+        .border = toolkit::BorderStyle::Dialog,
+        .placement = toolkit::Placement::Designed,
+        .left = 123,
+        .top = 145,
+        .helpContext = 600,
+        .controls =
+            {
+                {.kind = ControlKind::GroupBox,
+                 .name = "Box",
+                 .container = "",
+                 .bounds = {8, 8, 304, 70},
+                 .tabOrder = 0,
+                 .text = ""},
+                {.kind = ControlKind::Edit,
+                 .name = "EditPath",
+                 .container = "Box",
+                 .bounds = {8, 30, 200, 21},
+                 .tabOrder = 0,
+                 .text = ""},
+                {.kind = ControlKind::Button,
+                 .name = "ButtonBrowse",
+                 .container = "Box",
+                 .bounds = {216, 28, 75, 25},
+                 .tabOrder = 1,
+                 .text = "Browse..."},
+                {.kind = ControlKind::Button,
+                 .name = "ButtonOk",
+                 .container = "",
+                 .bounds = {20, 96, 75, 25},
+                 .tabOrder = 1,
+                 .text = "Ok"},
+                {.kind = ControlKind::Button,
+                 .name = "ButtonCancel",
+                 .container = "",
+                 .bounds = {120, 96, 75, 25},
+                 .tabOrder = 2,
+                 .text = "Cancel",
+                 .modalResult = toolkit::ModalResultCancel},
+                {.kind = ControlKind::Button,
+                 .name = "ButtonSeven",
+                 .container = "",
+                 .bounds = {220, 96, 75, 25},
+                 .tabOrder = 3,
+                 .text = "Seven",
+                 .modalResult = 7},
+            },
+    };
 }
 
 // A plain second window, as the help viewer is.
 inline FormDescription ViewerDescription() {
-    FormDescription form;
-    form.name = "TestViewer";
-    form.caption = "Viewer";
-    form.clientWidth = 200;
-    form.clientHeight = 100;
-    form.placement = toolkit::Placement::Designed;
-    form.left = 500;
-    form.top = 40;
-    form.controls.push_back(Make(ControlKind::Button, "ViewerButton", "", {8, 8, 75, 25}, 0, "Go"));
-    return form;
+    return {
+        .name = "TestViewer",
+        .caption = "Viewer",
+        .clientWidth = 200,
+        .clientHeight = 100,
+        .placement = toolkit::Placement::Designed,
+        .left = 500,
+        .top = 40,
+        .controls =
+            {
+                {.kind = ControlKind::Button,
+                 .name = "ViewerButton",
+                 .container = "",
+                 .bounds = {8, 8, 75, 25},
+                 .tabOrder = 0,
+                 .text = "Go"},
+            },
+    };
 }
+
+// Kinds that share their operations are still told apart: an edit is no
+// label, a check box no radio button. Each asks MainDescription's window for
+// a control by a type it is not.
+struct KindMismatch {
+    const char* asked;
+    const char* name;
+    std::function<void(toolkit::Form&)> get;
+};
+inline std::vector<KindMismatch> KindMismatches() {
+    return {
+        {"Edit", "LabelName",
+         [](toolkit::Form& f) {
+             (void)f.Get<toolkit::Edit>("LabelName");
+         }},
+        {"Label", "EditTop",
+         [](toolkit::Form& f) {
+             (void)f.Get<toolkit::Label>("EditTop");
+         }},
+        {"GroupBox", "EditTop",
+         [](toolkit::Form& f) {
+             (void)f.Get<toolkit::GroupBox>("EditTop");
+         }},
+        {"Edit", "Group",
+         [](toolkit::Form& f) {
+             (void)f.Get<toolkit::Edit>("Group");
+         }},
+        {"RadioButton", "CheckOne",
+         [](toolkit::Form& f) {
+             (void)f.Get<toolkit::RadioButton>("CheckOne");
+         }},
+        {"CheckBox", "RadioA",
+         [](toolkit::Form& f) {
+             (void)f.Get<toolkit::CheckBox>("RadioA");
+         }},
+        {"Panel", "PageOne",
+         [](toolkit::Form& f) {
+             (void)f.Get<toolkit::Panel>("PageOne");
+         }},
+        {"TabSheet", "Inner",
+         [](toolkit::Form& f) {
+             (void)f.Get<toolkit::TabSheet>("Inner");
+         }},
+        {"Button", "EditTop",
+         [](toolkit::Form& f) {
+             (void)f.Get<toolkit::Button>("EditTop");
+         }},
+        {"Memo", "EditTop",
+         [](toolkit::Form& f) {
+             (void)f.Get<toolkit::Memo>("EditTop");
+         }},
+        {"PageControl", "PageOne",
+         [](toolkit::Form& f) {
+             (void)f.Get<toolkit::PageControl>("PageOne");
+         }},
+    };
+}
+
+// An edit whose screen-reader name comes from the control named label.
+inline ControlDescription Labelled(std::string label) {
+    return {.kind = ControlKind::Edit, .name = "E", .tabOrder = 0, .labelledBy = std::move(label)};
+}
+
+inline const ControlDescription PanelP{.kind = ControlKind::Panel, .name = "P"};
+inline const ControlDescription PageControlPC{
+    .kind = ControlKind::PageControl, .name = "PC", .tabOrder = 0};
 
 // Descriptions every backend refuses, each with the fault it has.
 struct FaultyDescription {
@@ -144,27 +339,28 @@ struct FaultyDescription {
 inline std::vector<FaultyDescription> FaultyDescriptions() {
     return {
         {"two controls of one name",
-         {Make(ControlKind::Label, "Same", "", {}), Make(ControlKind::Edit, "Same", "", {}, 0)}},
-        {"a control without a name", {Make(ControlKind::Label, "", "", {})}},
-        {"a container not described before", {Make(ControlKind::Label, "L", "Later", {})}},
+         {{.kind = ControlKind::Label, .name = "Same"},
+          {.kind = ControlKind::Edit, .name = "Same", .tabOrder = 0}}},
+        {"a control without a name", {{.kind = ControlKind::Label, .name = ""}}},
+        {"a container not described before",
+         {{.kind = ControlKind::Label, .name = "L", .container = "Later"}}},
         {"a container that holds nothing",
-         {Make(ControlKind::Edit, "E", "", {}, 0), Make(ControlKind::Label, "L", "E", {})}},
+         {{.kind = ControlKind::Edit, .name = "E", .tabOrder = 0},
+          {.kind = ControlKind::Label, .name = "L", .container = "E"}}},
         {"a tab sheet off a page control",
-         {Make(ControlKind::Panel, "P", "", {}), Make(ControlKind::TabSheet, "T", "P", {})}},
+         {PanelP, {.kind = ControlKind::TabSheet, .name = "T", .container = "P"}}},
         {"a button on a page control",
-         {Make(ControlKind::PageControl, "PC", "", {}, 0),
-          Make(ControlKind::Button, "B", "PC", {}, 0)}},
+         {PageControlPC,
+          {.kind = ControlKind::Button, .name = "B", .container = "PC", .tabOrder = 0}}},
+        {"named by a control that is not there", {Labelled("Missing")}},
+        {"named by a control without a text", {PanelP, Labelled("P")}},
     };
 }
 
 // A window of these controls only.
 inline FormDescription WithControls(std::vector<ControlDescription> controls) {
-    FormDescription form;
-    form.name = "Faulty";
-    form.clientWidth = 100;
-    form.clientHeight = 100;
-    form.controls = std::move(controls);
-    return form;
+    return FormDescription{
+        .name = "Faulty", .clientWidth = 100, .clientHeight = 100, .controls = std::move(controls)};
 }
 
 } // namespace toolkittest

@@ -1,4 +1,5 @@
 #include "Win32Fixture.h"
+#include "toolkit/ReadableColor.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -118,9 +119,20 @@ TEST_F(Win32ToolkitTest, ControlsAreFoundByNameAndKind) {
     EXPECT_FALSE(mainWindow.Get<toolkit::RadioButton>("RadioA").Checked());
     EXPECT_THROW((void)mainWindow.Find("NoSuchControl"), std::out_of_range);
     EXPECT_THROW((void)dialog.Find("ButtonAct"), std::out_of_range) << "another window's control";
-    EXPECT_THROW((void)mainWindow.Get<toolkit::Button>("EditTop"), std::bad_cast);
-    EXPECT_THROW((void)mainWindow.Get<toolkit::Memo>("EditTop"), std::bad_cast);
-    EXPECT_THROW((void)mainWindow.Get<toolkit::PageControl>("PageOne"), std::bad_cast);
+    EXPECT_THROW((void)mainWindow.Get<toolkit::Button>("NoSuchControl"), std::out_of_range);
+    EXPECT_EQ(mainWindow.Get<toolkit::Edit>("EditTop").Text(), "top");
+    EXPECT_EQ(mainWindow.Get<toolkit::Label>("LabelName").Text(), "Name & <b>address</b>");
+    EXPECT_EQ(mainWindow.Get<toolkit::GroupBox>("Group").Text(), "Entries");
+    EXPECT_EQ(mainWindow.Get<toolkit::CheckBox>("CheckOne").Text(), "Check");
+    EXPECT_EQ(mainWindow.Get<toolkit::TabSheet>("PageTwo").Name(), "PageTwo");
+    EXPECT_EQ(mainWindow.Get<toolkit::Panel>("Strip").Name(), "Strip");
+}
+
+TEST_F(Win32ToolkitTest, AControlOfAnotherKindIsRefused) {
+    for (const auto& c : KindMismatches()) {
+        SCOPED_TRACE(std::string{c.asked} + " asked of " + c.name);
+        EXPECT_THROW(c.get(mainWindow), std::out_of_range);
+    }
 }
 
 TEST_F(Win32ToolkitTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
@@ -247,12 +259,98 @@ TEST_F(Win32ToolkitTest, ColoursComeWithTheControlsBackgroundMessages) {
     EXPECT_EQ(brush, GetSysColorBrush(COLOR_BTNFACE));
     // The read-only code box keeps a text box's background.
     EXPECT_EQ(std::get<2>(colorsOf(W("Memo"), WM_CTLCOLORSTATIC)), GetSysColorBrush(COLOR_WINDOW));
+
+    // On a dark desktop the designed colours give way to lighter ones of
+    // their hue, readable on what they stand on; the system's own colours
+    // come back at the end.
+    const int elements[] = {COLOR_BTNFACE, COLOR_WINDOW, COLOR_WINDOWTEXT};
+    COLORREF saved[std::size(elements)];
+    for (std::size_t i = 0; i < std::size(elements); ++i)
+        saved[i] = GetSysColor(elements[i]);
+    const COLORREF dark[] = {RGB(0x20, 0x20, 0x20), RGB(0x10, 0x10, 0x10), RGB(0xE0, 0xE0, 0xE0)};
+    ASSERT_TRUE(SetSysColors(static_cast<int>(std::size(elements)), elements, dark));
+    const auto rgb = [](COLORREF c) {
+        return toolkit::Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
+    };
+    const struct {
+        const char* name;
+        COLORREF background;
+    } onDark[] = {
+        {"LabelName", dark[0]},
+        {"LabelBold", dark[0]},
+        {"LabelCode", dark[0]},
+        {"Memo", dark[1]},
+    };
+    for (const auto& c : onDark) {
+        const COLORREF text = std::get<0>(colorsOf(W(c.name), WM_CTLCOLORSTATIC));
+        EXPECT_GE(toolkit::ContrastRatio(rgb(text), rgb(c.background)),
+                  toolkit::MinimumTextContrast)
+            << c.name;
+    }
+    const COLORREF maroon = std::get<0>(colorsOf(W("LabelName"), WM_CTLCOLORSTATIC));
+    EXPECT_GT(GetRValue(maroon), GetGValue(maroon)) << "still of the maroon's hue";
+    EXPECT_EQ(GetGValue(maroon), GetBValue(maroon));
+    SetSysColors(static_cast<int>(std::size(elements)), elements, saved);
 }
 
-TEST_F(Win32ToolkitTest, EachLabelIsMadeRightBeforeTheBoxItNames) {
-    // Screen readers name a text box after the label made right before it.
-    EXPECT_EQ(GetWindow(W("EditName"), GW_HWNDPREV), W("LabelName"));
-    EXPECT_EQ(GetWindow(W("EditPath"), GW_HWNDPREV), nullptr) << "no label above it";
+TEST_F(Win32ToolkitTest, EachLabelIsMadeRightBeforeTheControlItNames) {
+    // Screen readers name a text box after the label made right before it;
+    // the description says which label that is, wherever it stands.
+    toolkit::Form& window = Made({
+        .name = "Named",
+        .clientWidth = 300,
+        .clientHeight = 220,
+        .controls =
+            {
+                {.kind = ControlKind::GroupBox,
+                 .name = "NamedGroup",
+                 .bounds = {0, 0, 300, 220},
+                 .tabOrder = 0,
+                 .text = "The group"},
+                {.kind = ControlKind::Label,
+                 .name = "LabelPlain",
+                 .container = "NamedGroup",
+                 .bounds = {8, 20, 100, 13},
+                 .text = "Title for it"},
+                {.kind = ControlKind::Label,
+                 .name = "LabelBelow",
+                 .container = "NamedGroup",
+                 .bounds = {8, 100, 100, 13},
+                 .text = "Written below its box"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditTitled",
+                 .container = "NamedGroup",
+                 .bounds = {8, 36, 150, 21},
+                 .tabOrder = 1,
+                 .labelledBy = "LabelPlain"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditAbove",
+                 .container = "NamedGroup",
+                 .bounds = {8, 76, 150, 21},
+                 .tabOrder = 0,
+                 .labelledBy = "LabelBelow"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditNone",
+                 .container = "NamedGroup",
+                 .bounds = {8, 120, 150, 21},
+                 .tabOrder = 2},
+                {.kind = ControlKind::Memo,
+                 .name = "MemoGroup",
+                 .container = "NamedGroup",
+                 .bounds = {8, 150, 150, 60},
+                 .tabOrder = 3,
+                 .labelledBy = "NamedGroup"},
+            },
+    });
+    const auto before = [&](const char* name) {
+        return GetWindow(Of(window.Find(name)), GW_HWNDPREV);
+    };
+    EXPECT_EQ(before("EditTitled"), Of(window.Find("LabelPlain")));
+    EXPECT_EQ(before("EditAbove"), Of(window.Find("LabelBelow"))) << "whatever their places";
+    EXPECT_EQ(before("EditNone"), Of(window.Find("EditTitled"))) << "named by no label";
+    EXPECT_EQ(before("MemoGroup"), Of(window.Find("EditNone"))) << "named by the group around it";
+    // The tab order is the description's still.
+    EXPECT_EQ(GetWindow(Of(window.Find("NamedGroup")), GW_CHILD), Of(window.Find("LabelBelow")));
 }
 
 TEST_F(Win32ToolkitTest, StateChangesReachTheWindows) {
@@ -297,13 +395,24 @@ TEST_F(Win32ToolkitTest, StateChangesReachTheWindows) {
     EXPECT_EQ(TextOf(W("LabelName")), "a && b");
 
     auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
-    pages.SetActivePage(mainWindow.Find("PageTwo"));
+    pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
     EXPECT_TRUE(StyleOf(W("PageTwo")) & WS_VISIBLE);
     EXPECT_FALSE(StyleOf(W("PageOne")) & WS_VISIBLE) << "one page at a time";
-    EXPECT_THROW(pages.SetActivePage(mainWindow.Find("Group")), std::invalid_argument);
+    toolkit::Form& other = app->CreateForm({
+        .name = "Other",
+        .clientWidth = 100,
+        .clientHeight = 100,
+        .controls = {{.kind = ControlKind::PageControl, .name = "OtherPages", .tabOrder = 0},
+                     {.kind = ControlKind::TabSheet,
+                      .name = "OtherPage",
+                      .container = "OtherPages"}},
+    });
+    EXPECT_THROW(pages.SetActivePage(other.Get<toolkit::TabSheet>("OtherPage")),
+                 std::invalid_argument)
+        << "a page of another page control";
     EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
-    pages.SetActivePage(mainWindow.Find("PageOne"));
+    pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageOne"));
     EXPECT_TRUE(StyleOf(W("PageOne")) & WS_VISIBLE);
     EXPECT_FALSE(StyleOf(W("PageTwo")) & WS_VISIBLE);
 
@@ -363,7 +472,7 @@ TEST(Win32DescriptionTest, FaultyDescriptionsAreRefused) {
         EXPECT_THROW((void)app->CreateForm(WithControls(c.controls)), std::invalid_argument)
             << c.fault;
     // A page control without pages has no active page to give.
-    auto& form = app->CreateForm(WithControls({Make(ControlKind::PageControl, "PC", "", {}, 0)}));
+    auto& form = app->CreateForm(WithControls({PageControlPC}));
     EXPECT_THROW((void)form.Get<toolkit::PageControl>("PC").ActivePage(), std::logic_error);
     EXPECT_THROW((void)MakeApplication(), std::logic_error) << "one application at a time";
 }

@@ -46,7 +46,8 @@ TEST_F(Win32KeysTest, TabWalksContainersInTheirOwnTabOrder) {
     Press(VK_TAB);
     EXPECT_EQ(FocusName(), "RadioA");
     // The controls of a hidden page are no stops; those of the shown one are.
-    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(mainWindow.Find("PageTwo"));
+    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
+        mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     mainWindow.Find("ButtonAmp").SetFocus();
     EXPECT_EQ(Walk(5), (std::vector<std::string>{"ButtonAmp", "Memo", "ButtonCopy", "ButtonAct",
                                                  "ButtonNext"}));
@@ -55,7 +56,8 @@ TEST_F(Win32KeysTest, TabWalksContainersInTheirOwnTabOrder) {
 
 TEST_F(Win32KeysTest, SwitchingPagesMovesTheFocusOffTheHiddenOne) {
     mainWindow.Find("EditName").SetFocus();
-    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(mainWindow.Find("PageTwo"));
+    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
+        mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     EXPECT_EQ(FocusName(), "Memo") << "the first stop of the page shown";
 }
 
@@ -94,7 +96,8 @@ TEST_F(Win32KeysTest, ADisabledButtonIgnoresClicksAndItsKey) {
     SendMessageA(W("ButtonOff"), BM_CLICK, 0, 0);
     EXPECT_EQ(clicks["ButtonOff"], 2);
     // Nor does a button answer on a page that is not shown.
-    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(mainWindow.Find("PageTwo"));
+    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
+        mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     Press('I', {VK_MENU});
     EXPECT_EQ(clicks["ButtonInner"], 0);
 }
@@ -123,6 +126,38 @@ TEST_F(Win32KeysTest, EnterAndSpacePressOnlyTheFocusedButton) {
     EXPECT_EQ(mainWindow.Get<toolkit::Edit>("EditTop").Text(), "top");
     EXPECT_TRUE(mainWindow.Visible()) << "Escape closes nothing";
     EXPECT_EQ(FocusName(), "EditTop");
+}
+
+TEST_F(Win32KeysTest, EscapePressesTheCancelButtonOfItsOwnWindow) {
+    // A window with a button that Escape presses, and a multi-line box that
+    // would otherwise take Escape for itself.
+    FormDescription viewer = ViewerDescription();
+    for (ControlDescription& c : viewer.controls)
+        c.cancel = c.name == "ViewerButton";
+    viewer.controls.push_back({.kind = ControlKind::Memo,
+                               .name = "ViewerMemo",
+                               .bounds = {8, 40, 180, 50},
+                               .tabOrder = 1,
+                               .readOnly = true});
+    toolkit::Form& window = Made(viewer);
+    int pressed = 0;
+    window.Get<toolkit::Button>("ViewerButton").OnClick = [&] {
+        ++pressed;
+    };
+    Press(VK_ESCAPE);
+    EXPECT_EQ(pressed, 0) << "not from another window";
+    ShowActive(window);
+    for (const char* focused : {"ViewerButton", "ViewerMemo"}) {
+        window.Find(focused).SetFocus();
+        const int before = pressed;
+        Press(VK_ESCAPE);
+        EXPECT_EQ(pressed, before + 1) << "with the focus in " << focused;
+    }
+    window.Find("ViewerButton").SetEnabled(false);
+    window.Find("ViewerMemo").SetFocus();
+    Press(VK_ESCAPE);
+    EXPECT_EQ(pressed, 2) << "not while it is disabled";
+    EXPECT_EQ(clicks, (std::map<std::string, int>{})) << "the main window's buttons stay";
 }
 
 TEST_F(Win32KeysTest, AClickRunsTheHandlerAtOnceAndTakesTheFocus) {

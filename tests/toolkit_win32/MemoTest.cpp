@@ -13,7 +13,8 @@ protected:
         memo.OnEnter = [this] {
             ++entered;
         };
-        mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(mainWindow.Find("PageTwo"));
+        mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
+            mainWindow.Get<toolkit::TabSheet>("PageTwo"));
         ShowActive(mainWindow);
     }
     HWND Box() { return W("Memo"); }
@@ -137,7 +138,8 @@ TEST_F(Win32MemoTest, EnteringSelectsNothingOfItself) {
     EXPECT_EQ(memo.SelectedText(), "") << "the handler decides";
     EXPECT_EQ(SendMessageA(Box(), EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the text from its top";
     // A one-line box entered by the keyboard is selected whole.
-    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(mainWindow.Find("PageOne"));
+    mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
+        mainWindow.Get<toolkit::TabSheet>("PageOne"));
     mainWindow.Find("EditName").SetFocus();
     SendMessageA(W("EditName"), EM_SETSEL, 0, 0);
     Press(VK_TAB, {VK_SHIFT});

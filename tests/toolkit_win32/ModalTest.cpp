@@ -206,7 +206,7 @@ TEST_F(Win32ModalTest, EveryHandlerIsGuarded) {
         {"OnEnter",
          [&] {
              mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
-                 mainWindow.Find("PageTwo"));
+                 mainWindow.Get<toolkit::TabSheet>("PageTwo"));
              mainWindow.Find("ButtonCopy").SetFocus();
              mainWindow.Get<toolkit::Memo>("Memo").OnEnter = [] {
                  throw std::length_error("from OnEnter");

@@ -8,7 +8,6 @@
 #include <windows.h>
 // clang-format on
 
-#include "app/HelpFile.h"
 #include "app/HelpViewer.h"
 #include "app/Program.h"
 #include "browser/Unit2.h"
@@ -18,9 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,17 +45,12 @@ void CALLBACK Start(HWND, UINT, UINT_PTR timer, DWORD) {
 // A standard shopper makes no ad folder.
 class NoAdFolder final : public shopcode::AdFolderFiles {
 public:
-    void MakeFolder(std::string_view) override { throw std::logic_error("no ad folder here"); }
-    void CopyReplacing(std::string_view, std::string_view) override {
-        throw std::logic_error("no ad folder here");
+    shopcode::FileFailure MakeFolder(std::string_view) override { return "no ad folder here"; }
+    shopcode::FileFailure CopyReplacing(std::string_view, std::string_view) override {
+        return "no ad folder here";
     }
     [[nodiscard]] char Separator() const override { return '\\'; }
 };
-
-std::string ReadAll(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 } // namespace
 
@@ -71,6 +63,7 @@ int main(int argc, char** argv) {
     const int seconds = std::atoi(argv[2]);
     auto app = toolkit::CreateApplication(argc, argv);
     running = app.get();
+    app::HelpViewer helpViewer(*app);
     app->Initialize();
     app->SetTitle(app::ProgramTitle);
     toolkit::Form& main = app->CreateForm(wizard::Form1Description());
@@ -85,9 +78,10 @@ int main(int argc, char** argv) {
                                             .homeUrl = "http://",
                                             .logoUrl = "http://"};
         NoAdFolder files;
-        const auto code = shopcode::ComposeShopCode(entries, "", files);
-        main.Get<toolkit::Memo>("MemoShopCode").SetText(std::get<std::string>(code));
-        main.Get<toolkit::PageControl>("PageControl1").SetActivePage(main.Find("T5"));
+        const auto code = shopcode::ComposeShopCode(entries, "", {}, files);
+        main.Get<toolkit::Memo>("MemoShopCode").SetText(std::get<shopcode::ShopCode>(code).text);
+        main.Get<toolkit::PageControl>("PageControl1")
+            .SetActivePage(main.Get<toolkit::TabSheet>("T5"));
         main.Find("ButtonNext").SetEnabled(false);
         main.Find("ButtonBack").SetEnabled(true);
         main.SetHelpContext(app::HelpCodePage);
@@ -105,17 +99,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "help needs the help file\n");
             return 2;
         }
-        toolkit::Form& viewer = app->CreateForm(app::HelpViewerDescription("proc1"));
-        const auto topic = app::FindHelpTopic(ReadAll(argv[3]), app::HelpFirstPage);
-        if (!topic) {
-            std::fprintf(stderr, "no topic %d in %s\n", app::HelpFirstPage, argv[3]);
-            return 1;
-        }
-        // As the help viewer names its window.
-        viewer.SetCaption(std::string{app::ProgramTitle} + " Help - " + topic->title);
-        viewer.Get<toolkit::Memo>(app::HelpViewer::MemoName).SetText(app::HelpTopicText(*topic));
-        atStart = [&viewer] {
-            viewer.Show();
+        const std::string helpFile = std::string{argv[3]} + ">proc1";
+        atStart = [&helpViewer, helpFile] {
+            helpViewer.Show(helpFile, app::HelpFirstPage);
         };
     } else if (view != "first-page") {
         std::fprintf(stderr, "no view %s\n", argv[1]);

@@ -11,7 +11,6 @@ namespace {
 
 using toolkit::win32::ChooserFilter;
 using toolkit::win32::ShownText;
-using toolkittest::Make;
 
 TEST(ChooserFilterTest, PairsBecomeTheSystemsListWithAllFilesLast) {
     using namespace std::string_literals;
@@ -59,41 +58,53 @@ TEST(ShownTextTest, LineEndsTheBoxCanShowAndTheBytesBehindThem) {
     EXPECT_EQ(t.Between(3, 3), "");
 }
 
-TEST(CreationOrderTest, TabOrderDepthFirstWithEachLabelBeforeItsBox) {
+TEST(CreationOrderTest, TabOrderDepthFirstWithEachLabelBeforeTheControlItNames) {
     using toolkit::ControlKind;
-    // As the wizard's first page has them: two labels, then their two boxes,
-    // and a label beside its box's neighbour.
+    // As the wizard's first page has them: two labels, then their two boxes;
+    // a label that names nothing; a box named by its group box; a label of
+    // another container.
     const std::vector<toolkit::ControlDescription> controls{
-        Make(ControlKind::GroupBox, "Group", "", {0, 0, 600, 300}, 1),
-        Make(ControlKind::Button, "First", "", {0, 300, 75, 25}, 0),
-        Make(ControlKind::Label, "LabelTitle", "Group", {76, 206, 162, 13}, -1),
-        Make(ControlKind::Label, "LabelHome", "Group", {318, 206, 106, 13}, -1),
-        Make(ControlKind::Edit, "EditTitle", "Group", {76, 228, 225, 21}, 1),
-        Make(ControlKind::Edit, "EditHome", "Group", {316, 228, 209, 21}, 0),
-        Make(ControlKind::Label, "LabelFar", "Group", {76, 150, 100, 13}, -1),
-        Make(ControlKind::Label, "LabelSize", "Group", {366, 260, 156, 13}, -1),
-        Make(ControlKind::Label, "LabelLogo", "Group", {76, 262, 168, 13}, -1),
-        Make(ControlKind::Edit, "EditLogo", "Group", {78, 276, 451, 21}, 2),
-        Make(ControlKind::CheckBox, "Check", "Group", {20, 184, 249, 17}, 3),
+        {.kind = ControlKind::GroupBox, .name = "Group", .tabOrder = 1, .text = "Entries"},
+        {.kind = ControlKind::Button, .name = "First", .tabOrder = 0},
+        {.kind = ControlKind::Label, .name = "LabelTitle", .container = "Group"},
+        {.kind = ControlKind::Label, .name = "LabelHome", .container = "Group"},
+        {.kind = ControlKind::Edit,
+         .name = "EditTitle",
+         .container = "Group",
+         .tabOrder = 1,
+         .labelledBy = "LabelTitle"},
+        {.kind = ControlKind::Edit,
+         .name = "EditHome",
+         .container = "Group",
+         .tabOrder = 0,
+         .labelledBy = "LabelHome"},
+        {.kind = ControlKind::Label, .name = "LabelFar", .container = "Group"},
+        {.kind = ControlKind::Memo,
+         .name = "Memo",
+         .container = "Group",
+         .tabOrder = 3,
+         .labelledBy = "Group"},
+        {.kind = ControlKind::Edit,
+         .name = "EditLogo",
+         .container = "Group",
+         .tabOrder = 2,
+         .labelledBy = "LabelOutside"},
+        {.kind = ControlKind::Label, .name = "LabelOutside"},
     };
     std::vector<std::string> order;
     for (const auto* d : toolkit::win32::CreationOrder(controls))
         order.push_back(d->name);
-    const std::vector<std::string> expected{"First",      "Group",     "LabelHome", "EditHome",
-                                            "LabelTitle", "EditTitle", "LabelLogo", "EditLogo",
-                                            "Check",      "LabelFar",  "LabelSize"};
+    const std::vector<std::string> expected{"First",      "Group",       "LabelHome", "EditHome",
+                                            "LabelTitle", "EditTitle",   "EditLogo",  "Memo",
+                                            "LabelFar",   "LabelOutside"};
     EXPECT_EQ(order, expected);
-    EXPECT_EQ(toolkit::win32::DescribedBy(controls[8], controls), "EditLogo")
-        << "the nearer of two labels above a box";
-    EXPECT_EQ(toolkit::win32::DescribedBy(controls[7], controls), "");
-    EXPECT_EQ(toolkit::win32::DescribedBy(controls[6], controls), "") << "too far above";
-    EXPECT_EQ(toolkit::win32::DescribedBy(controls[4], controls), "") << "not a label";
 
-    // One label over two boxes names the first only, and is made once.
+    // One label named by two boxes comes before the first of them only, and
+    // is made once.
     const std::vector<toolkit::ControlDescription> shared{
-        Make(ControlKind::Label, "Wide", "", {0, 0, 400, 13}, -1),
-        Make(ControlKind::Edit, "Left", "", {0, 16, 150, 21}, 0),
-        Make(ControlKind::Edit, "Right", "", {200, 16, 150, 21}, 1),
+        {.kind = ControlKind::Label, .name = "Wide"},
+        {.kind = ControlKind::Edit, .name = "Right", .tabOrder = 1, .labelledBy = "Wide"},
+        {.kind = ControlKind::Edit, .name = "Left", .tabOrder = 0, .labelledBy = "Wide"},
     };
     std::vector<std::string> sharedOrder;
     for (const auto* d : toolkit::win32::CreationOrder(shared))

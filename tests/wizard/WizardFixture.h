@@ -3,27 +3,16 @@
 #include "app/Settings.h"
 #include "browser/BrowserPath.h"
 #include "browser/Unit2.h"
-#include "support/GuiTest.h"
+#include "support/Driver.h"
+#include "support/RecordingAdFolderFiles.h"
 #include "support/TempDir.h"
 #include "wizard/Unit1.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
 namespace testsupport {
-
-// Ad folder operations that only note what was asked.
-class NotedAdFolderFiles final : public shopcode::AdFolderFiles {
-public:
-    std::vector<std::string> calls;
-    void MakeFolder(std::string_view path) override { calls.push_back(std::string{path}); }
-    void CopyReplacing(std::string_view, std::string_view to) override {
-        calls.push_back(std::string{to});
-    }
-    [[nodiscard]] char Separator() const override { return '/'; }
-};
 
 // Both windows as start-up makes them, in a settings folder of their own,
 // with the help requests noted instead of shown.
@@ -33,11 +22,12 @@ protected:
     ScopedEnv config{"XDG_CONFIG_HOME", (dir / "config").c_str()};
     ScopedEnv home{"HOME", dir.path().c_str()};
     platform::ProfileFiles profiles{{dir / "config/pricory", dir / "defaults"}};
-    NotedAdFolderFiles adFolder;
+    RecordingAdFolderFiles adFolder;
     std::unique_ptr<toolkit::Application> application = MakeApplication();
+    std::unique_ptr<Driver> ui = MakeDriver();
     std::vector<std::pair<std::string, int>> helpShown;
     std::unique_ptr<wizard::TForm1> form1;
-    std::unique_ptr<browser::TFormOptions> formOptions;
+    browser::TFormOptions* formOptions = nullptr; // made by form1
 
     void SetUp() override {
         browser::BrowserPath.clear();
@@ -47,46 +37,42 @@ protected:
             helpShown.emplace_back(file, context);
         });
         form1 = std::make_unique<wizard::TForm1>(*application, profiles, adFolder);
-        formOptions = std::make_unique<browser::TFormOptions>(*application, profiles);
-        form1->FormOptions = formOptions.get();
+        formOptions = &form1->FormOptions();
     }
     void TearDown() override { browser::BrowserPath.clear(); }
 
-    QWidget* MainWindow() { return Widget("Form1"); }
     void ShowMain() {
         form1->Window.Show();
-        QWidget* w = MainWindow();
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(ui->ShowAndActivate("Form1"));
     }
     // After a modal window closes, the main window gets the keyboard back
     // only once the window system has activated it again.
-    void WaitUntilMainIsActive() {
-        ASSERT_TRUE(WaitFor([&] {
-            return !QApplication::activeModalWidget() &&
-                   QApplication::activeWindow() == MainWindow();
-        }));
+    void WaitUntilMainIsActive() { ASSERT_TRUE(ui->WaitUntilActive("Form1")); }
+    // A control of the main window, or of the Options dialog, as drawn now;
+    // one that is missing fails the test and reads as a default state.
+    ControlState Main(const char* name) { return Read("Form1", name); }
+    ControlState Dialog(const char* name) { return Read("FormOptions", name); }
+    ControlState Read(const char* window, const char* name) {
+        auto state = ui->Control(window, name);
+        if (!state) {
+            ADD_FAILURE() << window << " has no control " << name;
+            return {};
+        }
+        return *state;
     }
-    // A control of the main window, or of the Options dialog.
-    template <typename T = QWidget> static T* Main(const char* name) {
-        return WidgetIn<T>("Form1", name);
-    }
-    template <typename T = QWidget> static T* Dialog(const char* name) {
-        return WidgetIn<T>("FormOptions", name);
-    }
-    void Click(const char* name) {
-        QWidget* w = Main(name);
-        ASSERT_NE(w, nullptr) << name;
-        QTest::mouseClick(w, Qt::LeftButton);
+    void Click(const char* name) { ui->Click("Form1", name); }
+    void ClickIn(const char* name) { ui->Click("FormOptions", name); }
+    bool MainVisible() {
+        const auto window = ui->Window("Form1");
+        return window && window->visible;
     }
     // The control with the keyboard in the active window.
     std::string FocusName() {
-        QWidget* f = QApplication::focusWidget();
-        return f ? f->objectName().toStdString() : "(none)";
+        const std::string name = ui->FocusedControl();
+        return name.empty() ? "(none)" : name;
     }
-    std::string ActivePage() { return form1->PageControl1.ActivePage().Name(); }
+    // The page the user sees.
+    std::string ActivePage() { return ui->ShownPage("Form1", "PageControl1"); }
 };
 
 } // namespace testsupport

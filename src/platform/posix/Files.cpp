@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <cstdint>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -60,6 +60,40 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The text of a symbolic link, whatever its length.
+std::optional<std::string> ReadLink(const std::string& path) {
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (n < 0)
+            return std::nullopt;
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(n));
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The kernel's own bound on a chain of links.
+constexpr int MaxLinkHops = 40;
+
+// Where a chain of links ends: the first name that is not a link, whether it
+// exists or not. A relative target counts from the folder of the link that
+// holds it. Nothing for a loop or a link that cannot be read.
+std::optional<std::string> FollowLinks(std::string path) {
+    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        const auto target = ReadLink(path);
+        if (!target || target->empty())
+            return std::nullopt;
+        path = target->front() == '/' ? *target : DirName(path) + "/" + *target;
+    }
+    return std::nullopt;
+}
+
 // A new file beside path that nobody else can have opened; created with the
 // usual mode so the umask applies.
 std::optional<std::pair<std::string, int>> CreateTemporaryBeside(const std::string& path) {
@@ -79,7 +113,8 @@ std::optional<std::pair<std::string, int>> CreateTemporaryBeside(const std::stri
 // Writes through a temporary file and renames it over target; mode, when
 // given, is set on the new file before it takes the old one's place.
 template <typename Produce>
-bool ReplaceFile(const std::string& target, std::optional<mode_t> mode, Produce&& produce) {
+bool ReplaceThroughTemporary(const std::string& target, std::optional<mode_t> mode,
+                             Produce&& produce) {
     auto temp = CreateTemporaryBeside(target);
     if (!temp)
         return false;
@@ -87,7 +122,10 @@ bool ReplaceFile(const std::string& target, std::optional<mode_t> mode, Produce&
     const bool written = produce(fd.get()) && (!mode || ::fchmod(fd.get(), *mode) == 0) &&
                          ::fsync(fd.get()) == 0 && fd.Close();
     if (!written || ::rename(temp->first.c_str(), target.c_str()) != 0) {
+        // The caller reports why the write failed, not how the cleanup went.
+        const int why = errno;
         ::unlink(temp->first.c_str());
+        errno = why;
         return false;
     }
     return true;
@@ -107,12 +145,26 @@ bool MakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0777) == 0;
 }
 
+bool MakeFolders(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash)))
+        return false;
+    return MakeFolder(path) || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
     Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat st {};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
         return false;
-    return ReplaceFile(to, st.st_mode & 07777, [&](int out) {
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    return ReplaceThroughTemporary(to, st.st_mode & 07777, [&](int out) {
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
@@ -130,60 +182,60 @@ bool CopyFileReplacing(const std::string& from, const std::string& to) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents) {
-    std::string target = path;
-    // A settings file kept as a link to elsewhere stays a link: the file it
-    // points to is the one replaced.
-    struct stat lst {};
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
+    const auto target = FollowLinks(path);
+    if (!target)
+        return false;
     std::optional<mode_t> mode;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
+    if (::stat(target->c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
             return false;
         mode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return false;
     }
-    return ReplaceFile(target, mode, [&](int out) { return WriteAll(out, contents); });
+    return ReplaceThroughTemporary(*target, mode, [&](int out) { return WriteAll(out, contents); });
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
+    // Without O_NONBLOCK a FIFO with no writer, or a device, keeps open()
+    // waiting for ever. The type and size are taken from what was opened, so
+    // nothing can be swapped in between a check and the read.
+    Fd in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (in.get() < 0)
+        return {errno == ENOENT ? FileRead::Result::Missing : FileRead::Result::Unusable, {}};
     struct stat st {};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
+    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<std::uintmax_t>(st.st_size) > maxSize)
+        return {FileRead::Result::Unusable, {}};
     std::string contents;
-    if (st.st_size > 0)
-        contents.reserve(static_cast<std::size_t>(st.st_size));
+    contents.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
         if (n == 0)
-            return contents;
+            return {FileRead::Result::Read, std::move(contents)};
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return std::nullopt;
+            return {FileRead::Result::Unusable, {}};
         }
+        // A file that grows while it is read is held to the same bound.
+        if (static_cast<std::size_t>(n) > maxSize - contents.size())
+            return {FileRead::Result::Unusable, {}};
         contents.append(buffer, static_cast<std::size_t>(n));
     }
 }
 
+std::string FolderSettingAsPrefix(std::string folder) {
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
 std::string ExecutableDir() {
-    std::string buffer(256, '\0');
-    for (;;) {
-        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0)
-            return ".";
-        if (static_cast<std::size_t>(n) < buffer.size()) {
-            buffer.resize(static_cast<std::size_t>(n));
-            return DirName(buffer);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
+    const auto exe = ReadLink("/proc/self/exe");
+    return exe ? DirName(*exe) : ".";
 }
 
 } // namespace platform

@@ -1,11 +1,10 @@
 #include "platform/ProfileFiles.h"
 
 #include "platform/Files.h"
-#include "platform/ProfileText.h"
+#include "platform/ProfileFolders.h"
 
 #include <cstdlib>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -17,30 +16,6 @@ std::string HomeDir() {
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
         return pw->pw_dir;
     return ".";
-}
-
-// A bare name only: anything else would let a caller reach outside the
-// settings folders.
-bool IsBareName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
-}
-
-std::optional<std::string> ValueInFile(const std::string& path, std::string_view section,
-                                       std::string_view key) {
-    const auto text = ReadWholeFile(path);
-    if (!text)
-        return std::nullopt;
-    return FindProfileValue(*text, section, key);
-}
-
-bool MakeFolders(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    const std::size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash)))
-        return false;
-    return MakeFolder(path) || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
 } // namespace
@@ -55,42 +30,17 @@ ProfileLocations DefaultProfileLocations() {
     return {config + "/pricory", ExecutableDir() + "/../share/pricory"};
 }
 
-ProfileFiles::ProfileFiles() : ProfileFiles(DefaultProfileLocations()) {}
-
-ProfileFiles::ProfileFiles(ProfileLocations locations) : locations_(std::move(locations)) {}
-
+// The system has no profile functions: Pricory keeps the files itself.
 std::string ProfileFiles::ReadString(std::string_view section, std::string_view key,
                                      std::string_view defaultValue,
                                      std::optional<std::size_t> capacity,
                                      std::string_view fileName) const {
-    std::optional<std::string> value;
-    if (IsBareName(fileName)) {
-        const std::string name{fileName};
-        value = ValueInFile(locations_.userDir + "/" + name, section, key);
-        if (!value)
-            value = ValueInFile(locations_.defaultsDir + "/" + name, section, key);
-    }
-    std::string result = value ? std::move(*value) : std::string{defaultValue};
-    return capacity ? CutToCapacity(std::move(result), *capacity) : result;
+    return ReadFromProfileFolders(locations_, section, key, defaultValue, capacity, fileName);
 }
 
 bool ProfileFiles::WriteString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view fileName) const {
-    if (!IsBareName(fileName) || !MakeFolders(locations_.userDir))
-        return false;
-    const std::string path = locations_.userDir + "/" + std::string{fileName};
-    std::string old;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        // A file that is there but cannot be read is never replaced: its
-        // other lines would be lost.
-        auto text = ReadWholeFile(path);
-        if (!text)
-            return false;
-        old = std::move(*text);
-    }
-    const auto updated = SetProfileValue(old, section, key, value);
-    return updated && WriteFileAtomically(path, *updated);
+    return WriteToProfileFolder(locations_, section, key, value, fileName);
 }
 
 } // namespace platform

@@ -2,10 +2,12 @@
 
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <iterator>
@@ -29,8 +31,48 @@ struct GFreeDeleter {
 };
 using GText = std::unique_ptr<char, GFreeDeleter>;
 
+// GIO, and the half a dozen libraries it brings, is loaded when a program is
+// first looked up rather than with the program: the wizard needs it only once
+// the browser is asked for, and loading it at start costs every start time
+// and memory. Without GIO nothing is associated with anything.
+struct Gio {
+    decltype(&g_content_type_guess) contentTypeGuess = nullptr;
+    decltype(&g_app_info_get_default_for_type) defaultForType = nullptr;
+    decltype(&g_app_info_get_default_for_uri_scheme) defaultForUriScheme = nullptr;
+    decltype(&g_app_info_get_commandline) commandLine = nullptr;
+    decltype(&g_app_info_get_executable) executable = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+};
+
+template <typename Function> bool Bind(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const Gio* LoadGio() {
+    // Never unloaded: GLib's type system cannot be torn down.
+    void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return nullptr;
+    }
+    static Gio gio;
+    const bool complete =
+        Bind(library, "g_content_type_guess", gio.contentTypeGuess) &&
+        Bind(library, "g_app_info_get_default_for_type", gio.defaultForType) &&
+        Bind(library, "g_app_info_get_default_for_uri_scheme", gio.defaultForUriScheme) &&
+        Bind(library, "g_app_info_get_commandline", gio.commandLine) &&
+        Bind(library, "g_app_info_get_executable", gio.executable) &&
+        Bind(library, "g_object_unref", gio.objectUnref);
+    return complete ? &gio : nullptr;
+}
+
+const Gio* TheGio() {
+    static const Gio* const gio = LoadGio();
+    return gio;
+}
+
 struct GObjectDeleter {
-    void operator()(void* object) const { g_object_unref(object); }
+    void operator()(void* object) const { TheGio()->objectUnref(object); }
 };
 using AppInfo = std::unique_ptr<GAppInfo, GObjectDeleter>;
 
@@ -40,9 +82,9 @@ using AppInfo = std::unique_ptr<GAppInfo, GObjectDeleter>;
 // GIO's own executable is the Exec line up to its first blank, quotes and
 // all, which breaks a program whose path holds a blank: the program is the
 // first word of the Exec line as a desktop parses it.
-std::string ProgramOf(GAppInfo* app) {
+std::string ProgramOf(const Gio& gio, GAppInfo* app) {
     std::string executable;
-    if (const char* commandLine = g_app_info_get_commandline(app)) {
+    if (const char* commandLine = gio.commandLine(app)) {
         gint argc = 0;
         gchar** argv = nullptr;
         if (g_shell_parse_argv(commandLine, &argc, &argv, nullptr) && argc > 0)
@@ -50,7 +92,7 @@ std::string ProgramOf(GAppInfo* app) {
         g_strfreev(argv);
     }
     if (executable.empty()) {
-        const char* fallback = g_app_info_get_executable(app);
+        const char* fallback = gio.executable(app);
         if (fallback == nullptr || *fallback == '\0')
             return {};
         executable = fallback;
@@ -66,21 +108,6 @@ struct FreeDeleter {
 std::string WithoutLinks(const std::string& path) {
     const std::unique_ptr<char, FreeDeleter> resolved(realpath(path.c_str(), nullptr));
     return resolved ? std::string(resolved.get()) : path;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool IsRunnableFile(const std::string& path) {
@@ -159,15 +186,14 @@ std::string FindProgram(const std::string& name) {
 // Windows names are not case-sensitive, so "START" and "NAVRUN.EXE" mean the
 // same as their lower-case forms.
 std::string FindNamedProgram(const std::string& name) {
-    if (EqualsIgnoringCase(name, "start")) {
+    if (EqualsIgnoringAsciiCase(name, "start")) {
         return FindThroughPath("xdg-open");
     }
     if (std::string found = FindProgram(name); !found.empty()) {
         return found;
     }
     constexpr std::string_view suffix = ".exe";
-    if (name.size() > suffix.size() &&
-        EqualsIgnoringCase(std::string_view(name).substr(name.size() - suffix.size()), suffix)) {
+    if (name.size() > suffix.size() && EndsWithIgnoringAsciiCase(name, suffix)) {
         return FindProgram(name.substr(0, name.size() - suffix.size()));
     }
     return {};
@@ -298,27 +324,35 @@ std::string FindAssociatedProgram(const std::string& filePath) {
     if (filePath.empty() || stat(filePath.c_str(), &status) != 0) {
         return {};
     }
+    const Gio* gio = TheGio();
+    if (gio == nullptr) {
+        return {};
+    }
     gboolean uncertain = FALSE;
-    const GText type(g_content_type_guess(filePath.c_str(), nullptr, 0, &uncertain));
+    const GText type(gio->contentTypeGuess(filePath.c_str(), nullptr, 0, &uncertain));
     if (!type) {
         return {};
     }
-    const AppInfo app(g_app_info_get_default_for_type(type.get(), FALSE));
+    const AppInfo app(gio->defaultForType(type.get(), FALSE));
     if (!app) {
         return {};
     }
-    return ProgramOf(app.get());
+    return ProgramOf(*gio, app.get());
 }
 
 bool IsDefaultHttpHandler(const std::string& programPath) {
     if (programPath.empty()) {
         return false;
     }
-    const AppInfo app(g_app_info_get_default_for_uri_scheme("http"));
+    const Gio* gio = TheGio();
+    if (gio == nullptr) {
+        return false;
+    }
+    const AppInfo app(gio->defaultForUriScheme("http"));
     if (!app) {
         return false;
     }
-    const std::string handler = ProgramOf(app.get());
+    const std::string handler = ProgramOf(*gio, app.get());
     return !handler.empty() && WithoutLinks(handler) == WithoutLinks(programPath);
 }
 
@@ -346,7 +380,7 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     return SpawnDetached(found, args);
 }
 
-bool StartCommandLine(const std::string& commandLine) {
+bool StartCommandLine(const std::string& commandLine, ShowState /*show*/) {
     std::vector<std::string> words = SplitCommandLine(commandLine);
     if (words.empty()) {
         return false;
@@ -354,6 +388,12 @@ bool StartCommandLine(const std::string& commandLine) {
     const std::vector<std::string> args(std::make_move_iterator(words.begin() + 1),
                                         std::make_move_iterator(words.end()));
     return StartProgram(words.front(), args);
+}
+
+bool OpenWithAssociatedProgram(const std::string& path) {
+    // Quoted whole: a Linux name may hold anything that splitting would
+    // change, and the opener must get the path byte for byte.
+    return StartCommandLine("start " + QuoteCommandLineWord(path), ShowState::Hidden);
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "toolkit/qt/FileFilter.h"
 
+#include "toolkit/qt/QtText.h"
+
 #include <QString>
 
 namespace toolkit::qt {
@@ -8,8 +10,7 @@ QStringList ChooserNameFilters(std::string_view filter) {
     QStringList entries;
     if (filter.empty())
         return entries;
-    const QStringList parts =
-        QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())).split(u'|');
+    const QStringList parts = FromUtf8(filter).split(u'|');
     for (qsizetype i = 0; i < parts.size(); i += 2) {
         // An empty label at the very end is what a trailing bar leaves.
         if (i == parts.size() - 1 && i > 0 && parts[i].isEmpty())

@@ -1,52 +1,10 @@
 #include "toolkit/qt/MemoText.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 
 namespace toolkit::qt {
-namespace {
-
-// Length of the well-formed UTF-8 sequence at text[i], or 0 when there is
-// none (a stray byte, an overlong form, a surrogate or a value past U+10FFFF).
-std::size_t SequenceAt(std::string_view text, std::size_t i, char32_t& codePoint) {
-    const auto byte = [&](std::size_t k) {
-        return static_cast<unsigned char>(text[k]);
-    };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        codePoint = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-        least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-        least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        value = (value << 6) | (byte(i + k) & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    codePoint = value;
-    return length;
-}
-
-} // namespace
 
 MemoText::MemoText(std::string_view text) : text_(text) {
     shown_.reserve(static_cast<qsizetype>(text.size()));
@@ -64,21 +22,22 @@ MemoText::MemoText(std::string_view text) : text_(text) {
             shown_.append(QChar(u'\n'));
             continue;
         }
-        char32_t codePoint = 0;
-        const std::size_t length = SequenceAt(text, i, codePoint);
-        if (length == 0) {
+        const platform::Utf8Char next = platform::DecodeUtf8(text.substr(i));
+        // One replacement for each stray byte, so every unit of the shown
+        // text maps back to bytes of its own.
+        if (!next.valid) {
             shown_.append(QChar(QChar::ReplacementCharacter));
             ++i;
             continue;
         }
-        if (QChar::requiresSurrogates(codePoint)) {
-            shown_.append(QChar(QChar::highSurrogate(codePoint)));
+        if (QChar::requiresSurrogates(next.codePoint)) {
+            shown_.append(QChar(QChar::highSurrogate(next.codePoint)));
             starts_.push_back(i);
-            shown_.append(QChar(QChar::lowSurrogate(codePoint)));
+            shown_.append(QChar(QChar::lowSurrogate(next.codePoint)));
         } else {
-            shown_.append(QChar(static_cast<char16_t>(codePoint)));
+            shown_.append(QChar(static_cast<char16_t>(next.codePoint)));
         }
-        i += length;
+        i += next.length;
     }
     starts_.push_back(text.size());
 }

@@ -3,6 +3,7 @@
 #include "toolkit/BackendCommon.h"
 #include "toolkit/qt/FileFilter.h"
 #include "toolkit/qt/QtForm.h"
+#include "toolkit/qt/QtText.h"
 
 #include <QEventLoop>
 #include <QFileDialog>
@@ -22,10 +23,6 @@ std::unique_ptr<Application> CreateApplication(int& argc, char** argv) {
 
 namespace toolkit::qt {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Shows one message with one OK button, window-modal to parent when there is
 // one, else modal to the whole application.

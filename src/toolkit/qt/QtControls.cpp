@@ -1,7 +1,9 @@
 #include "toolkit/qt/QtControls.h"
 
+#include "toolkit/ReadableColor.h"
 #include "toolkit/qt/MemoText.h"
 #include "toolkit/qt/QtForm.h"
+#include "toolkit/qt/QtText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,54 +19,80 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QShortcutEvent>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace toolkit::qt {
 namespace {
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+QColor ToQColor(Rgb c) {
+    return QColor(c.red, c.green, c.blue);
 }
 
-std::string ToUtf8(const QString& text) {
-    return text.toStdString();
+Rgb ToRgb(const QColor& c) {
+    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue())};
 }
 
-QColor ColorOf(Color color) {
-    switch (color) {
-    case Color::Black:
-        return QColor(0, 0, 0);
-    case Color::Maroon:
-        return QColor(0x80, 0, 0);
-    case Color::Navy:
-        return QColor(0, 0, 0x80);
-    case Color::WindowText:
-    case Color::Inherit:
-        break;
+// The colour of the text a control writes on the window, which the controls
+// inside it take as well unless they have one of their own. Buttons and
+// text boxes keep the desktop's own colours: the style paints their faces
+// in shades of its own that no fixed colour can be matched against. Made
+// again whenever the colours around it change, so that a desktop turning
+// dark while the program runs keeps it readable. Only the enabled look
+// changes: a disabled control keeps the grey that tells it is.
+class TextColor final : public QObject {
+public:
+    TextColor(QWidget* widget, Color color) : QObject(widget), widget_(widget), color_(color) {
+        Apply();
+        widget_->installEventFilter(this);
     }
-    return QApplication::palette().color(QPalette::WindowText);
-}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::PaletteChange)
+            Apply();
+        return false;
+    }
 
-// The colour of the control's text, which the controls inside it take as
-// well unless they have one of their own. Only the enabled look changes: a
-// disabled control keeps the grey that tells it is.
+private:
+    void Apply() {
+        const QPalette now = widget_->palette();
+        const std::optional<Rgb> fixed = FixedRgb(color_);
+        const Rgb designed =
+            fixed ? *fixed
+                  : ToRgb(QApplication::palette().color(QPalette::Active, QPalette::WindowText));
+        QPalette own;
+        bool changed = !applied_;
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor readable =
+                ToQColor(ReadableOn(designed, ToRgb(now.color(group, QPalette::Window))));
+            own.setColor(group, QPalette::WindowText, readable);
+            changed = changed || now.color(group, QPalette::WindowText) != readable;
+        }
+        // Setting the same colours again would only bring it back here.
+        if (changed)
+            widget_->setPalette(own);
+        applied_ = true;
+    }
+
+    QWidget* widget_;
+    Color color_;
+    bool applied_ = false;
+};
+
 void ApplyColor(QWidget* widget, Color color) {
-    if (color == Color::Inherit)
-        return;
-    QPalette palette;
-    const QColor c = ColorOf(color);
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(group, role, c);
-    widget->setPalette(palette);
+    if (color != Color::Inherit)
+        new TextColor(widget, color); // the widget owns it
 }
 
 // Only the weight is set, so the family and size still come from the window.
@@ -76,9 +104,10 @@ void ApplyBold(QWidget* widget, bool bold) {
     widget->setFont(font);
 }
 
-class PlainControl final : public QtControl<Control> {
+// A tab sheet or a panel: there to hold controls.
+template <typename Interface> class PlainControl final : public QtControl<Interface> {
 public:
-    using QtControl::QtControl;
+    using QtControl<Interface>::QtControl;
 };
 
 // A label that tells when its font changes, as it does when the window's
@@ -96,7 +125,7 @@ protected:
     }
 };
 
-class LabelControl final : public QtControl<TextControl> {
+class LabelControl final : public QtControl<Label> {
 public:
     LabelControl(const ControlDescription& d, FittingLabel* label)
         : QtControl(d, label), label_(label), designedWidth_(d.bounds.width) {
@@ -130,7 +159,7 @@ private:
     int designedWidth_;
 };
 
-class EditControl final : public QtControl<TextControl> {
+class EditControl final : public QtControl<Edit> {
 public:
     EditControl(const ControlDescription& d, QLineEdit* edit) : QtControl(d, edit), edit_(edit) {
         edit_->setMaxLength(std::numeric_limits<int>::max());
@@ -145,7 +174,7 @@ private:
     QLineEdit* edit_;
 };
 
-class GroupBoxControl final : public QtControl<TextControl> {
+class GroupBoxControl final : public QtControl<GroupBox> {
 public:
     GroupBoxControl(const ControlDescription& d, QGroupBox* box) : QtControl(d, box), box_(box) {
         box_->setFocusPolicy(Qt::NoFocus);
@@ -158,10 +187,11 @@ private:
     QGroupBox* box_;
 };
 
-class CheckControl final : public QtControl<CheckBox> {
+// A check box or a radio button.
+template <typename Interface> class CheckControl final : public QtControl<Interface> {
 public:
     CheckControl(const ControlDescription& d, QAbstractButton* button)
-        : QtControl(d, button), button_(button) {
+        : QtControl<Interface>(d, button), button_(button) {
         SetText(d.text);
         SetChecked(d.checked);
         if (qobject_cast<QRadioButton*>(button_)) {
@@ -204,6 +234,20 @@ public:
     }
 
 protected:
+    // The access key presses the button at once. Qt would show the press
+    // for a moment and only then click, so that a key pressed right after,
+    // such as F1 for the page that button shows, would still find the
+    // window as it was.
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Shortcut) {
+            const auto* shortcut = static_cast<QShortcutEvent*>(event);
+            if (!shortcut->isAmbiguous() && shortcut->key() == this->shortcut()) {
+                click();
+                return true;
+            }
+        }
+        return QPushButton::event(event);
+    }
     // Enter presses the focused button, as Space does.
     void keyPressEvent(QKeyEvent* event) override {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -223,6 +267,11 @@ public:
     ButtonControl(FormImpl& form, const ControlDescription& d, ButtonWidget* button)
         : QtControl(d, button), button_(button), modalResult_(d.modalResult) {
         SetText(d.text);
+        if (d.cancel) {
+            auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), button_);
+            escape->setContext(Qt::WindowShortcut);
+            QObject::connect(escape, &QShortcut::activated, button_, &QAbstractButton::click);
+        }
         QObject::connect(button_, &QAbstractButton::clicked, button_, [this, &form] {
             // The result goes to the window first, then the handler runs,
             // and the modal run ends once the click is done.
@@ -376,7 +425,7 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         control = std::make_unique<PageControlImpl>(d, parent);
         break;
     case ControlKind::TabSheet:
-        control = std::make_unique<PlainControl>(d, new QWidget(parent));
+        control = std::make_unique<PlainControl<TabSheet>>(d, new QWidget(parent));
         break;
     case ControlKind::GroupBox:
         control = std::make_unique<GroupBoxControl>(d, new QGroupBox(parent));
@@ -385,7 +434,7 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         auto* panel = new QFrame(parent);
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         panel->setLineWidth(1);
-        control = std::make_unique<PlainControl>(d, panel);
+        control = std::make_unique<PlainControl<Panel>>(d, panel);
         break;
     }
     case ControlKind::Label:
@@ -398,10 +447,10 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         control = std::make_unique<MemoControl>(form, d, new MemoWidget(parent));
         break;
     case ControlKind::CheckBox:
-        control = std::make_unique<CheckControl>(d, new QCheckBox(parent));
+        control = std::make_unique<CheckControl<CheckBox>>(d, new QCheckBox(parent));
         break;
     case ControlKind::RadioButton:
-        control = std::make_unique<CheckControl>(d, new QRadioButton(parent));
+        control = std::make_unique<CheckControl<RadioButton>>(d, new QRadioButton(parent));
         break;
     case ControlKind::Button:
         control = std::make_unique<ButtonControl>(form, d, new ButtonWidget(parent));

@@ -3,12 +3,14 @@
 #include "toolkit/qt/QtAccess.h"
 #include "toolkit/qt/QtApplication.h"
 #include "toolkit/qt/QtControls.h"
+#include "toolkit/qt/QtText.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QStringList>
 #include <QWindow>
@@ -33,7 +35,7 @@ Qt::WindowFlags FlagsFor(BorderStyle border) {
 // "[*]" in a window title stands for the document's modified mark; doubled,
 // it is shown as written.
 QString TitleText(std::string_view caption) {
-    QString title = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    QString title = FromUtf8(caption);
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     return title;
 }
@@ -165,7 +167,7 @@ void FormImpl::Build(const FormDescription& description) {
         auto control = BuildControl(*this, d, parent);
         QWidget* widget = WidgetOf(*control);
         if (onPageControl)
-            static_cast<PageControlImpl&>(*container).AddPage(*control);
+            static_cast<PageControlImpl&>(*container).AddPage(dynamic_cast<TabSheet&>(*control));
         else if (d.align == Align::Bottom)
             aligned[parent].first.push_back(widget);
         else if (d.align == Align::Client)
@@ -176,6 +178,30 @@ void FormImpl::Build(const FormDescription& description) {
     }
     for (auto& [container, children] : aligned)
         new Aligner(container, std::move(children.first), children.second);
+    NameForScreenReaders(description);
+}
+
+// Qt names a box without a label of its own after the group box around it,
+// which gives several boxes the same name; the description says which text
+// names each.
+void FormImpl::NameForScreenReaders(const FormDescription& description) {
+    for (const ControlDescription& d : description.controls) {
+        if (d.labelledBy.empty())
+            continue;
+        const auto found = byName_.find(d.labelledBy);
+        auto* label = found == byName_.end() ? nullptr : dynamic_cast<TextControl*>(found->second);
+        if (!label)
+            throw std::invalid_argument(d.name + ": " + d.labelledBy +
+                                        " is no control with a text of this window");
+        QWidget* widget = WidgetOf(*byName_.at(d.name));
+        widget->setAccessibleName(QString::fromStdString(label->Text()).trimmed());
+        // The label is then also told as the box's label. Not where the
+        // label holds an "&": as a buddy it would take that for an access
+        // key, and our labels are shown as written.
+        auto* qtLabel = qobject_cast<QLabel*>(WidgetOf(*label));
+        if (qtLabel && !qtLabel->text().contains(u'&'))
+            qtLabel->setBuddy(widget);
+    }
 }
 
 // Tab walks each container's controls by their tab order, and a container's
@@ -299,25 +325,36 @@ void FormImpl::AboutToShow() {
 }
 
 void FormImpl::Place() {
-    switch (placement_) {
-    case Placement::Designed:
-        // The outer corner of the frame, as the designer placed it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (placement_ == Placement::Designed && !screen) {
         widget_->move(left_, top_);
         return;
-    case Placement::ScreenCenter:
-        break;
     }
-    const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // The frame is centred where its size is known before the window is
-    // mapped; elsewhere the client area is.
+    // The frame's size is known before the window is mapped only on some
+    // systems; elsewhere the client area is what is placed.
     widget_->winId();
     const QMargins frame = widget_->windowHandle()->frameMargins();
     const QSize outer = widget_->size().grownBy(frame);
     const QRect area = screen->availableGeometry();
-    widget_->move(area.x() + (area.width() - outer.width()) / 2,
-                  area.y() + (area.height() - outer.height()) / 2);
+    QPoint place;
+    switch (placement_) {
+    case Placement::Designed:
+        // The outer corner of the frame, as the designer placed it, moved
+        // back only as far as the screen's edge needs.
+        place = {std::min(left_, area.right() + 1 - outer.width()),
+                 std::min(top_, area.bottom() + 1 - outer.height())};
+        break;
+    case Placement::ScreenCenter:
+        place = {area.x() + (area.width() - outer.width()) / 2,
+                 area.y() + (area.height() - outer.height()) / 2};
+        break;
+    }
+    // A screen smaller than the window (a high scale factor) shows the
+    // window's top left part, where its reading starts, rather than cutting
+    // off both sides.
+    widget_->move(std::max(area.x(), place.x()), std::max(area.y(), place.y()));
 }
 
 void FormImpl::CloseRequested() {

@@ -68,6 +68,7 @@ public:
 private:
     void Build(const FormDescription& description);
     void SetTabOrder(const FormDescription& description);
+    void NameForScreenReaders(const FormDescription& description);
     void Place();
 
     ApplicationImpl& application_;

@@ -4,66 +4,52 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 #include <map>
 #include <set>
+#include <string>
 
 namespace toolkit::win32 {
 namespace {
 
-bool IsTextBox(ControlKind kind) {
-    return kind == ControlKind::Edit || kind == ControlKind::Memo;
-}
-
-// For each text box, the label right above it: in its container, less than
-// the label's height above, overlapping it sideways; the nearest if several.
-std::map<std::string, const ControlDescription*, std::less<>>
-LabelsOfBoxes(const std::vector<ControlDescription>& controls) {
-    std::map<std::string, const ControlDescription*, std::less<>> labels;
-    for (const ControlDescription& box : controls) {
-        if (!IsTextBox(box.kind))
-            continue;
-        const Bounds& b = box.bounds;
-        const ControlDescription* best = nullptr;
-        int bestGap = std::numeric_limits<int>::max();
-        for (const ControlDescription& label : controls) {
-            if (label.kind != ControlKind::Label || label.container != box.container)
+// For each control, the label of its own container it is labelled by. A
+// label names one control only here, the first in the tab order: it can be
+// made right before one window alone. A label elsewhere, or a group box
+// around the control, needs no place in the order.
+std::map<const ControlDescription*, const ControlDescription*>
+LabelsMadeBefore(const std::map<std::string, std::vector<const ControlDescription*>, std::less<>>&
+                     sortedChildren) {
+    std::map<const ControlDescription*, const ControlDescription*> labels;
+    std::set<const ControlDescription*> taken;
+    for (const auto& [container, list] : sortedChildren) {
+        for (const ControlDescription* d : list) {
+            if (d->labelledBy.empty())
                 continue;
-            const Bounds& l = label.bounds;
-            const int gap = b.top - (l.top + l.height);
-            const bool beside = b.left < l.left + l.width && l.left < b.left + b.width;
-            if (beside && gap >= 0 && gap < l.height && gap < bestGap) {
-                best = &label;
-                bestGap = gap;
-            }
+            const auto label = std::find_if(list.begin(), list.end(), [d](const auto* other) {
+                return other->name == d->labelledBy;
+            });
+            if (label == list.end() || (*label)->kind != ControlKind::Label ||
+                !taken.insert(*label).second)
+                continue;
+            labels.emplace(d, *label);
         }
-        // A label names one box only, the first described under it.
-        if (best && std::none_of(labels.begin(), labels.end(),
-                                 [best](const auto& entry) { return entry.second == best; }))
-            labels.emplace(box.name, best);
     }
     return labels;
 }
 
 } // namespace
 
-std::string DescribedBy(const ControlDescription& label,
-                        const std::vector<ControlDescription>& controls) {
-    for (const auto& [box, boxLabel] : LabelsOfBoxes(controls))
-        if (boxLabel->name == label.name)
-            return box;
-    return {};
-}
-
 std::vector<const ControlDescription*>
 CreationOrder(const std::vector<ControlDescription>& controls) {
     std::map<std::string, std::vector<const ControlDescription*>, std::less<>> children;
     for (const ControlDescription& d : controls)
         children[d.container].push_back(&d);
-    const auto labelsOf = LabelsOfBoxes(controls);
-    std::set<const ControlDescription*> describing;
-    for (const auto& [box, label] : labelsOf)
-        describing.insert(label);
+    for (auto& [container, list] : children)
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto* a, const auto* b) { return ComesFirstInTabOrder(*a, *b); });
+    const auto labelsBefore = LabelsMadeBefore(children);
+    std::set<const ControlDescription*> moved;
+    for (const auto& [control, label] : labelsBefore)
+        moved.insert(label);
 
     std::vector<const ControlDescription*> order;
     order.reserve(controls.size());
@@ -71,14 +57,10 @@ CreationOrder(const std::vector<ControlDescription>& controls) {
         const auto found = children.find(container);
         if (found == children.end())
             return;
-        std::vector<const ControlDescription*> list;
-        for (const ControlDescription* d : found->second)
-            if (!describing.count(d))
-                list.push_back(d);
-        std::stable_sort(list.begin(), list.end(),
-                         [](const auto* a, const auto* b) { return ComesFirstInTabOrder(*a, *b); });
-        for (const ControlDescription* d : list) {
-            if (const auto label = labelsOf.find(d->name); label != labelsOf.end())
+        for (const ControlDescription* d : found->second) {
+            if (moved.count(d))
+                continue;
+            if (const auto label = labelsBefore.find(d); label != labelsBefore.end())
                 order.push_back(label->second);
             order.push_back(d);
             walk(d->name);

@@ -2,7 +2,6 @@
 
 #include "toolkit/FormDescription.h"
 
-#include <string>
 #include <vector>
 
 namespace toolkit::win32 {
@@ -12,17 +11,9 @@ namespace toolkit::win32 {
 // a container where it stands, so each container's controls are made in
 // their tab order, depth first, those without a place after the others in
 // the order described. A screen reader names a text box after the label made
-// right before it, so each label that describes a box is made right before
-// it (see DescribedBy).
+// right before it, so a label that a control is labelled by (labelledBy) is
+// made right before the first control it names in its own container.
 [[nodiscard]] std::vector<const ControlDescription*>
 CreationOrder(const std::vector<ControlDescription>& controls);
-
-// The text box a label describes, empty for none: a box is described by the
-// label of its container right above it (less than the label's height above,
-// overlapping it sideways), the nearest one if there are several.
-// TODO: the description's own field naming the label of a control, once the
-// form descriptions have it.
-[[nodiscard]] std::string DescribedBy(const ControlDescription& label,
-                                      const std::vector<ControlDescription>& controls);
 
 } // namespace toolkit::win32

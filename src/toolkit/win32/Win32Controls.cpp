@@ -125,10 +125,16 @@ LRESULT CALLBACK MemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if ((wParam == '\t' && !control) || wParam == 0x1B)
             return 0;
         break;
-    case WM_GETDLGCODE:
+    case WM_GETDLGCODE: {
         // The keyboard handling selects a box's whole text when Tab enters
         // it; a multi-line box keeps its place in the text instead.
-        return DefSubclassProc(window, message, wParam, lParam) & ~DLGC_HASSETSEL;
+        LRESULT code = DefSubclassProc(window, message, wParam, lParam) & ~DLGC_HASSETSEL;
+        // Escape is the window's, which gives it to its cancel button.
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (key && key->message == WM_KEYDOWN && key->wParam == VK_ESCAPE)
+            code &= ~DLGC_WANTALLKEYS;
+        return code;
+    }
     case WM_NCDESTROY:
         RemoveWindowSubclass(window, MemoProc, id);
         break;
@@ -179,19 +185,21 @@ private:
     Color color_;
 };
 
-class PlainControl final : public Win32Control<Control> {
+// A tab sheet or a panel: there to hold controls.
+template <typename Interface> class PlainControl final : public Win32Control<Interface> {
 public:
-    using Win32Control::Win32Control;
+    using Win32Control<Interface>::Win32Control;
 };
 
-class CaptionControl final : public Win32Control<TextControl> {
+// An edit or a group box: its text is its window's.
+template <typename Interface> class CaptionControl final : public Win32Control<Interface> {
 public:
-    using Win32Control::Win32Control;
-    [[nodiscard]] std::string Text() const override { return TextOf(Window()); }
-    void SetText(std::string_view text) override { SetTextOf(Window(), text); }
+    using Win32Control<Interface>::Win32Control;
+    [[nodiscard]] std::string Text() const override { return TextOf(this->Window()); }
+    void SetText(std::string_view text) override { SetTextOf(this->Window(), text); }
 };
 
-class LabelControl final : public Win32Control<TextControl> {
+class LabelControl final : public Win32Control<Label> {
 public:
     LabelControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
         : Win32Control(form, d, window, color), wraps_(d.wordWrap),
@@ -230,23 +238,24 @@ private:
     int designedWidth_;
 };
 
-class CheckControl final : public Win32Control<CheckBox> {
+// A check box or a radio button.
+template <typename Interface> class CheckControl final : public Win32Control<Interface> {
 public:
     CheckControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
-        : Win32Control(form, d, window, color) {
+        : Win32Control<Interface>(form, d, window, color) {
         SetChecked(d.checked);
     }
-    [[nodiscard]] std::string Text() const override { return TextOf(Window()); }
-    void SetText(std::string_view text) override { SetTextOf(Window(), text); }
+    [[nodiscard]] std::string Text() const override { return TextOf(this->Window()); }
+    void SetText(std::string_view text) override { SetTextOf(this->Window(), text); }
     [[nodiscard]] bool Checked() const override {
-        return SendMessageA(Window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        return SendMessageA(this->Window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
     void SetChecked(bool checked) override {
-        SendMessageA(Window(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageA(this->Window(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
         Exclude();
     }
     void Notified(int code) override {
-        Win32Control::Notified(code);
+        Win32Control<Interface>::Notified(code);
         if (code == BN_CLICKED)
             Exclude();
     }
@@ -255,14 +264,15 @@ private:
     // The radio buttons of a container exclude each other, wherever they
     // stand among its controls.
     void Exclude() {
-        if (Kind() != ControlKind::RadioButton)
+        if (this->Kind() != ControlKind::RadioButton)
             return;
-        HWND container = GetParent(Window());
+        HWND self = this->Window();
+        HWND container = GetParent(self);
         if (Checked())
             for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-                if (w != Window() && IsRadio(form_, w))
+                if (w != self && IsRadio(this->form_, w))
                     SendMessageA(w, BM_SETCHECK, BST_UNCHECKED, 0);
-        UpdateRadioStops(form_, container);
+        UpdateRadioStops(this->form_, container);
     }
 };
 
@@ -398,7 +408,7 @@ private:
     std::vector<TabSheet*> pages_;
 };
 
-void AddPage(Control& pageControl, Control& page) {
+void AddPage(Control& pageControl, TabSheet& page) {
     static_cast<PageControlImpl&>(pageControl).Add(page);
 }
 
@@ -518,19 +528,19 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
     case ControlKind::PageControl:
         return std::make_unique<PageControlImpl>(form, d, window, color);
     case ControlKind::TabSheet:
-        return std::make_unique<PlainControl>(form, d, window, color);
+        return std::make_unique<PlainControl<TabSheet>>(form, d, window, color);
     case ControlKind::Panel:
         SetWindowLongPtrA(window, RaisedOffset, 1);
-        return std::make_unique<PlainControl>(form, d, window, color);
+        return std::make_unique<PlainControl<Panel>>(form, d, window, color);
     case ControlKind::GroupBox:
         SetWindowSubclass(window, GroupBoxProc, ContainerSubclass, 0);
-        return std::make_unique<CaptionControl>(form, d, window, color);
+        return std::make_unique<CaptionControl<GroupBox>>(form, d, window, color);
     case ControlKind::Label:
         return std::make_unique<LabelControl>(form, d, window, color);
     case ControlKind::Edit: {
         // The system's boxes stop at 30,000 characters unless told.
         SendMessageA(window, EM_SETLIMITTEXT, 0, 0);
-        auto edit = std::make_unique<CaptionControl>(form, d, window, color);
+        auto edit = std::make_unique<CaptionControl<Edit>>(form, d, window, color);
         edit->SetText(d.text);
         return edit;
     }
@@ -539,8 +549,9 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         SetWindowSubclass(window, MemoProc, MemoSubclass, 0);
         return std::make_unique<MemoControl>(form, d, window, color);
     case ControlKind::CheckBox:
+        return std::make_unique<CheckControl<CheckBox>>(form, d, window, color);
     case ControlKind::RadioButton:
-        return std::make_unique<CheckControl>(form, d, window, color);
+        return std::make_unique<CheckControl<RadioButton>>(form, d, window, color);
     case ControlKind::Button:
         return std::make_unique<ButtonControl>(form, d, window, color);
     }

@@ -32,7 +32,7 @@ public:
 [[nodiscard]] std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& d,
                                                     WindowHandle parent, int id, Color inherited);
 // Takes a tab sheet built on the page control's window, as its last page.
-void AddPage(Control& pageControl, Control& page);
+void AddPage(Control& pageControl, TabSheet& page);
 // The pages take the page control's whole area again.
 void FillWithPages(Control& pageControl);
 

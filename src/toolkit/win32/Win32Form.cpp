@@ -6,6 +6,7 @@
 
 #include "toolkit/win32/Win32Form.h"
 
+#include "toolkit/ReadableColor.h"
 #include "toolkit/win32/CreationOrder.h"
 #include "toolkit/win32/Win32Access.h"
 #include "toolkit/win32/Win32Application.h"
@@ -37,20 +38,36 @@ DWORD ExStyleFor(BorderStyle border) {
                                          : WS_EX_CONTROLPARENT;
 }
 
-COLORREF ColorRefOf(Color color, int systemColor) {
-    switch (color) {
-    case Color::Black:
-        return RGB(0, 0, 0);
-    case Color::Maroon:
-        return RGB(0x80, 0, 0);
-    case Color::Navy:
-        return RGB(0, 0, 0x80);
-    case Color::WindowText:
-        return GetSysColor(COLOR_WINDOWTEXT);
-    case Color::Inherit:
+Rgb RgbOf(COLORREF c) {
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
+}
+
+// The designed colour of a text, or the desktop's own text colour, made
+// readable on the background it is drawn on: on a dark desktop the
+// designer's maroon and navy would all but vanish.
+COLORREF ReadableColorRef(Color color, COLORREF background) {
+    const Rgb designed = FixedRgb(color).value_or(RgbOf(GetSysColor(COLOR_WINDOWTEXT)));
+    const Rgb readable = ReadableOn(designed, RgbOf(background));
+    return RGB(readable.red, readable.green, readable.blue);
+}
+
+// Whether a control of this kind has a text that can name another control.
+bool HasText(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::PageControl:
+    case ControlKind::TabSheet:
+    case ControlKind::Panel:
+        return false;
+    case ControlKind::GroupBox:
+    case ControlKind::Label:
+    case ControlKind::Edit:
+    case ControlKind::Memo:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::Button:
         break;
     }
-    return GetSysColor(systemColor);
+    return true;
 }
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -143,6 +160,14 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
                                                  "tab sheets stand on a page control");
         described.emplace(d.name, d.kind);
     }
+    for (const ControlDescription& d : description.controls) {
+        if (d.labelledBy.empty())
+            continue;
+        const auto label = described.find(d.labelledBy);
+        if (label == described.end() || !HasText(label->second))
+            throw std::invalid_argument(d.name + ": " + d.labelledBy +
+                                        " is no control with a text of this window");
+    }
 
     const auto makeFont = [&](bool bold) {
         const std::string face = description.fontName;
@@ -188,11 +213,13 @@ void FormImpl::Build(const FormDescription& description) {
         HWND window = dynamic_cast<WindowHolder&>(*control).Window();
         colors.emplace(d->name, dynamic_cast<WindowHolder&>(*control).TextColor());
         if (container && container->Kind() == ControlKind::PageControl)
-            AddPage(*container, *control);
+            AddPage(*container, dynamic_cast<TabSheet&>(*control));
         else if (d->align == Align::Bottom)
             aligned_[parent].first.push_back(window);
         else if (d->align == Align::Client)
             aligned_[parent].second = window;
+        if (d->cancel && d->kind == ControlKind::Button && !cancelButton_)
+            cancelButton_ = window;
         byName_.emplace(d->name, control.get());
         byWindow_.emplace(window, control.get());
         controls_.push_back(std::move(control));
@@ -429,9 +456,13 @@ std::intptr_t FormImpl::Handle(unsigned message, std::uintptr_t wParam, std::int
     switch (message) {
     case WM_COMMAND:
         // Without a control it is the keyboard handling's Enter or Escape:
-        // no button is the default or the cancel button.
+        // no button is the default one, and Escape presses the cancel
+        // button where the window has one, as a click would.
         if (WindowHolder* holder = HolderOf(reinterpret_cast<HWND>(lParam)))
             holder->Notified(HIWORD(wParam));
+        else if (lParam == 0 && LOWORD(wParam) == IDCANCEL && cancelButton_ &&
+                 IsWindowVisible(cancelButton_) && IsWindowEnabled(cancelButton_))
+            SendMessageA(cancelButton_, BM_CLICK, 0, 0);
         return 0;
     case DM_GETDEFID:
         return 0;
@@ -449,16 +480,14 @@ std::intptr_t FormImpl::Handle(unsigned message, std::uintptr_t wParam, std::int
         const bool box =
             control->Kind() == ControlKind::Edit || control->Kind() == ControlKind::Memo;
         const Color color = HolderOf(child)->TextColor();
+        const int background = box ? COLOR_WINDOW : COLOR_BTNFACE;
         if (color != Color::Inherit && IsWindowEnabled(child))
-            SetTextColor(dc, ColorRefOf(color, COLOR_WINDOWTEXT));
-        if (box) {
-            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_WINDOW));
-        }
+            SetTextColor(dc, ReadableColorRef(color, GetSysColor(background)));
+        SetBkColor(dc, GetSysColor(background));
         // Labels stand on their container, a group box's frame included.
-        SetBkMode(dc, TRANSPARENT);
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_BTNFACE));
+        if (!box)
+            SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<std::intptr_t>(GetSysColorBrush(background));
     }
     case WM_HELP: {
         // Plain F1 only: with Shift or Ctrl the key means something else.

@@ -78,7 +78,8 @@ private:
     bool placed_ = false;
     int modalResult_ = 0;
     bool inModal_ = false;
-    Control* lastFocused_ = nullptr; // the control that had the focus last
+    Control* lastFocused_ = nullptr;      // the control that had the focus last
+    WindowHandle cancelButton_ = nullptr; // Escape presses it
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::string, Control*, std::less<>> byName_;
     std::map<WindowHandle, Control*> byWindow_;

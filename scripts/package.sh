@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Builds the packages people install from into build/packages/: the Debian
+# package pricory_VERSION_amd64.deb and, once the Windows programs exist,
+# the Windows installer pricory-setup.exe.
+#
+#   bash scripts/package.sh [--deb-only] [--build-dir DIR] [--out-dir DIR]
+#
+# --build-dir is the Linux release build (default build/package-linux),
+# --out-dir where the packages go (default build/packages); the tests use
+# both to keep their package apart from the one a user makes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+deb_only=false
+build=$root/build/package-linux
+out=$root/build/packages
+while [ $# -gt 0 ]; do
+    case $1 in
+    --deb-only) deb_only=true ;;
+    --build-dir) build=$(realpath -m -- "${2:?--build-dir needs a folder}"); shift ;;
+    --out-dir) out=$(realpath -m -- "${2:?--out-dir needs a folder}"); shift ;;
+    *) echo "package.sh: unknown argument '$1'" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+. scripts/deps.sh
+# dpkg-dev has dpkg-shlibdeps, which computes the package's dependencies.
+pricory_install_packages "${PRICORY_RUN_PACKAGES[@]}" dpkg-dev
+
+jobs=${PRICORY_JOBS:-$(nproc)}
+mkdir -p "$out"
+
+# Debian's own build flags (hardening included), with the source folder
+# mapped away so that no path of this machine is compiled into a program.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+cxxflags="${cxxflags//"-ffile-prefix-map=$root=."/} -ffile-prefix-map=$root=. -ffile-prefix-map=$build=."
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+
+echo "== Debian package: release build in $build"
+# Flags given on the command line win over a cache kept from an earlier run.
+cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX=/usr \
+    -DPRICORY_BUILD_TESTS=OFF \
+    -DPRICORY_BUILD_BENCHMARKS=OFF \
+    -DPRICORY_SANITIZE=OFF \
+    -DCMAKE_CXX_FLAGS="$cxxflags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+cmake --build "$build" -j "$jobs"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+deb=pricory_${version}_$(dpkg --print-architecture).deb
+rm -f "$build/$deb"
+(cd "$build" && cpack -G DEB >cpack.log 2>&1) || {
+    cat "$build/cpack.log" >&2
+    echo "package.sh: cpack failed" >&2
+    exit 1
+}
+[ -f "$build/$deb" ] || { echo "package.sh: cpack made no $deb" >&2; exit 1; }
+mv -f "$build/$deb" "$out/$deb"
+echo "Debian package: $out/$deb"
+
+$deb_only && exit 0
+
+# The Windows installer: the Windows programs, cross-built with mingw-w64,
+# and the data files of the release build above, put together by makensis.
+# The installer script gets its inputs as defines:
+#   PRICORY_VERSION      the project's version
+#   PRICORY_PROGRAM_DIR  the folder holding pricory.exe, navrun.exe, pricory-code.exe
+#   PRICORY_DATA_DIR     the folder holding shopper.htm, sa.dat, b.dat, pricory.hlp
+#   PRICORY_OUTFILE      the installer to write
+nsi=$root/packaging/windows/pricory.nsi
+if [ ! -f "$nsi" ]; then
+    echo "Windows installer: skipped: ${nsi#"$root"/} is not in this tree yet (it comes with the Windows programs)"
+    exit 0
+fi
+pricory_install_packages g++-mingw-w64-i686-posix nsis
+windows=$root/build/package-windows
+echo "== Windows installer: release build in $windows"
+cmake -S "$root" -B "$windows" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DPRICORY_BUILD_TESTS=OFF \
+    -DPRICORY_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$windows" -j "$jobs"
+for program in pricory navrun pricory-code; do
+    if [ ! -f "$windows/bin/$program.exe" ]; then
+        echo "Windows installer: skipped: the Windows build makes no $program.exe yet"
+        exit 0
+    fi
+done
+rm -f "$out/pricory-setup.exe"
+makensis -V2 \
+    -DPRICORY_VERSION="$version" \
+    -DPRICORY_PROGRAM_DIR="$windows/bin" \
+    -DPRICORY_DATA_DIR="$build/data" \
+    -DPRICORY_OUTFILE="$out/pricory-setup.exe" \
+    "$nsi"
+[ -f "$out/pricory-setup.exe" ] || { echo "package.sh: makensis made no pricory-setup.exe" >&2; exit 1; }
+echo "Windows installer: $out/pricory-setup.exe"

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# What run.sh does at its two ends, without the build in between: the line
+# it prints for packages a normal user lacks, and the choice between the
+# wizard and the sample code. The installs here are stand-ins that say which
+# program was started.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/deps.sh"
+. "$here/display.sh"
+
+scratch=$(mktemp -d)
+xvfb_pid=
+socket_pid=
+cleanup() {
+    local pid
+    for pid in $xvfb_pid $socket_pid; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+failures=0
+check() {
+    local name=$1 expected=$2 actual=$3
+    if [[ "$actual" == $expected ]]; then
+        echo "ok - $name"
+    else
+        echo "FAIL - $name"
+        echo "  expected to match: $expected"
+        echo "  got: $actual"
+        failures=$((failures + 1))
+    fi
+}
+
+# A display number no X server of this machine holds, by socket file or by
+# abstract socket.
+free_display() {
+    local n
+    for n in $(seq 917 999); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] ||
+            grep -q "/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null || { echo ":$n"; return; }
+    done
+    return 1
+}
+
+stage=$scratch/stage
+mkdir -p "$stage/bin"
+printf '#!/bin/sh\necho "the wizard started"\n' >"$stage/bin/pricory"
+printf '#!/bin/sh\necho "the sample code"\n' >"$stage/bin/pricory-code"
+chmod +x "$stage/bin/pricory" "$stage/bin/pricory-code"
+
+# Runs the choice in a shell of its own, since it ends in exec.
+start() {
+    env -u DISPLAY -u WAYLAND_DISPLAY "$@" bash -c \
+        '. "$1/deps.sh"; . "$1/display.sh"; pricory_start_wizard "$2"' _ "$here" "$stage" 2>&1
+}
+
+missing_display=$(free_display) || { echo "FAIL - no free display number"; exit 1; }
+check "no display variable: the sample code" \
+    "No display to show the wizard on (neither DISPLAY nor WAYLAND_DISPLAY is set)*"$'\n'"the sample code" \
+    "$(start)"
+check "a display that does not exist: the sample code, and which display" \
+    "No display to show the wizard on (DISPLAY=$missing_display does not answer)*"$'\n'"the sample code" \
+    "$(start DISPLAY="$missing_display")"
+check "a display name that means nothing: the sample code" \
+    "No display to show the wizard on (DISPLAY=not-a-display does not answer)*"$'\n'"the sample code" \
+    "$(start DISPLAY=not-a-display)"
+check "a Wayland socket that does not exist: the sample code" \
+    "No display to show the wizard on (WAYLAND_DISPLAY=wayland-none names no socket)*"$'\n'"the sample code" \
+    "$(start WAYLAND_DISPLAY=wayland-none XDG_RUNTIME_DIR="$scratch")"
+
+rm -f "$stage/bin/pricory"
+check "an install without the wizard: the sample code" \
+    "A sample shopper code from pricory-code:"$'\n'"the sample code" \
+    "$(start DISPLAY="$missing_display")"
+printf '#!/bin/sh\necho "the wizard started"\n' >"$stage/bin/pricory"
+chmod +x "$stage/bin/pricory"
+
+# A display that answers gets the wizard.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 3>"$scratch/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.1
+done
+if [ -s "$scratch/display" ]; then
+    live_display=:$(head -n 1 "$scratch/display")
+    check "a display that answers: the wizard" "the wizard started" \
+        "$(start DISPLAY="$live_display")"
+    check "a display that answers beside a Wayland socket that does not exist: the wizard" \
+        "the wizard started" \
+        "$(start DISPLAY="$live_display" WAYLAND_DISPLAY=wayland-none XDG_RUNTIME_DIR="$scratch")"
+else
+    echo "FAIL - Xvfb did not start"
+    failures=$((failures + 1))
+fi
+
+# A Wayland socket that is there is taken as it is; Qt asks it itself.
+node -e 'require("net").createServer().listen(process.argv[1])' "$scratch/wayland-test" &
+socket_pid=$!
+for _ in $(seq 100); do
+    [ -S "$scratch/wayland-test" ] && break
+    sleep 0.1
+done
+check "a Wayland socket that is there: the wizard" "the wizard started" \
+    "$(start WAYLAND_DISPLAY=wayland-test XDG_RUNTIME_DIR="$scratch")"
+check "a Wayland socket given by its full path: the wizard" "the wizard started" \
+    "$(start WAYLAND_DISPLAY="$scratch/wayland-test" XDG_RUNTIME_DIR=/nonexistent)"
+kill "$socket_pid" && wait "$socket_pid" 2>/dev/null
+socket_pid=
+
+# A normal user is shown the line to run as root; nothing is installed.
+mkdir "$scratch/shims"
+printf '#!/bin/sh\n[ "$1" = -u ] && { echo 1000; exit 0; }\nexec /usr/bin/id "$@"\n' >"$scratch/shims/id"
+printf '#!/bin/sh\necho "apt-get ran" >&2\nexit 1\n' >"$scratch/shims/apt-get"
+chmod +x "$scratch/shims/id" "$scratch/shims/apt-get"
+output=$(PATH="$scratch/shims:$PATH" bash -c \
+    '. "$1/deps.sh"; pricory_install_packages bash pricory-test-no-such-package; echo "status $?"' \
+    _ "$here" 2>&1)
+check "a normal user: the apt-get line for root, and a failure" \
+    "Pricory needs these Debian packages; as root, install them with:"$'\n'"  apt-get install -y pricory-test-no-such-package"$'\n'"status 1" \
+    "$output"
+
+exit $((failures > 0))

@@ -1,0 +1,171 @@
+#include "platform/Files.h"
+
+#include <atomic>
+#include <string_view>
+#include <windows.h>
+
+namespace platform {
+namespace {
+
+// Closes on every path out, so a failure half-way leaks no handle.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() {
+        if (valid())
+            ::CloseHandle(handle_);
+    }
+    [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    [[nodiscard]] HANDLE get() const { return handle_; }
+    [[nodiscard]] bool Close() {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return ::CloseHandle(handle) != 0;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool WriteAll(HANDLE file, std::string_view data) {
+    while (!data.empty()) {
+        const DWORD chunk = data.size() > 0x10000000 ? 0x10000000 : static_cast<DWORD>(data.size());
+        DWORD written = 0;
+        if (!::WriteFile(file, data.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        data.remove_prefix(written);
+    }
+    return true;
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::size_t LastSeparator(const std::string& path) {
+    return path.find_last_of("\\/");
+}
+
+} // namespace
+
+char PathSeparator() {
+    return '\\';
+}
+
+bool FileNamesAreCaseSensitive() {
+    return false;
+}
+
+bool MakeFolder(const std::string& path) {
+    return ::CreateDirectoryA(path.c_str(), nullptr) != 0;
+}
+
+bool MakeFolders(const std::string& path) {
+    if (IsFolder(path))
+        return true;
+    const std::size_t separator = LastSeparator(path);
+    // Nothing above a drive ("C:") or the top of a network share to make.
+    if (separator != std::string::npos && separator > 0 && path[separator - 1] != ':' &&
+        path[separator - 1] != '\\' && !MakeFolders(path.substr(0, separator)))
+        return false;
+    return MakeFolder(path) || IsFolder(path);
+}
+
+bool CopyFileReplacing(const std::string& from, const std::string& to) {
+    return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = path + ".tmp" + std::to_string(::GetCurrentProcessId()) + "-" +
+                                 std::to_string(counter++);
+        Handle file{::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr)};
+        if (!file.valid()) {
+            if (::GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            return false;
+        }
+        const bool written =
+            WriteAll(file.get(), contents) && ::FlushFileBuffers(file.get()) && file.Close();
+        if (!written || !::MoveFileExA(temp.c_str(), path.c_str(),
+                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            // The caller reports why the write failed, not how the cleanup went.
+            const DWORD why = ::GetLastError();
+            ::DeleteFileA(temp.c_str());
+            ::SetLastError(why);
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
+    // Others may read, write or replace the file meanwhile, as they may on
+    // Linux; a folder cannot be opened this way at all.
+    Handle in{::CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    if (!in.valid()) {
+        const DWORD error = ::GetLastError();
+        const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return {missing ? FileRead::Result::Missing : FileRead::Result::Unusable, {}};
+    }
+    // A device name ("CON", "NUL", a pipe) opens too, and would never end.
+    LARGE_INTEGER size{};
+    if (::GetFileType(in.get()) != FILE_TYPE_DISK || !::GetFileSizeEx(in.get(), &size) ||
+        size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > maxSize)
+        return {FileRead::Result::Unusable, {}};
+    std::string contents;
+    contents.reserve(static_cast<std::size_t>(size.QuadPart));
+    constexpr DWORD Chunk = 65536;
+    for (;;) {
+        // A file that grows while it is read is held to the same bound.
+        if (contents.size() > maxSize)
+            return {FileRead::Result::Unusable, {}};
+        const std::size_t old = contents.size();
+        contents.resize(old + Chunk);
+        DWORD got = 0;
+        if (!::ReadFile(in.get(), contents.data() + old, Chunk, &got, nullptr))
+            return {FileRead::Result::Unusable, {}};
+        contents.resize(old + got);
+        if (got == 0)
+            break;
+    }
+    if (contents.size() > maxSize)
+        return {FileRead::Result::Unusable, {}};
+    return {FileRead::Result::Read, std::move(contents)};
+}
+
+// The installer writes "main dir" with its backslash, and the program uses
+// it as a plain prefix, as it always did.
+std::string FolderSettingAsPrefix(std::string folder) {
+    return folder;
+}
+
+std::string ExecutableDir() {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0)
+            return ".";
+        // A cut name fills the buffer exactly: grow it and ask again.
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const std::size_t separator = LastSeparator(path);
+    return separator == std::string::npos ? "." : path.substr(0, separator);
+}
+
+} // namespace platform

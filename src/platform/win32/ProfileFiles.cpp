@@ -1,0 +1,123 @@
+#include "platform/ProfileFiles.h"
+
+#include "platform/Files.h"
+#include "platform/ProfileFolders.h"
+#include "platform/ProfileText.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <windows.h>
+
+namespace platform {
+namespace {
+
+// The real functions read and write the file themselves; only the way to
+// reach them is ours.
+bool IsProfileName(std::string_view name) {
+    // A colon would name a drive ("C:pricory.ini") or a stream.
+    return IsBareFileName(name) && name.find(':') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+bool HoldsZero(std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+}
+
+// A bare name is the file in the Windows folder, as the functions take it;
+// a folder of the caller's own (a test's) is named in full.
+std::string ProfileFile(const std::string& folder, std::string_view name) {
+    std::string file = folder;
+    if (!file.empty())
+        file += '\\';
+    file += name;
+    return file;
+}
+
+DWORD AsSize(std::size_t size) {
+    return static_cast<DWORD>(std::min<std::size_t>(size, 0x7FFFFFFF));
+}
+
+// What a profile read gives in a buffer that grows while the function fills
+// it to the brim, which is all it says of a cut result (size - 1 for a value,
+// size - 2 for a list of names).
+template <typename Read> std::string ReadGrowing(Read read, std::size_t slack) {
+    std::string buffer(256, '\0');
+    for (;;) {
+        const DWORD n = read(buffer.data(), AsSize(buffer.size()));
+        if (n + slack < buffer.size() || buffer.size() > MaxProfileFileSize) {
+            buffer.resize(std::min<std::size_t>(n, buffer.size()));
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// Whether the file's section holds key: the functions give the default
+// alike for a missing key and for a value equal to it.
+bool HoldsKey(const std::string& file, const std::string& section, std::string_view key) {
+    const std::string names = ReadGrowing(
+        [&](char* buffer, DWORD size) {
+            return ::GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer, size,
+                                              file.c_str());
+        },
+        2);
+    for (std::size_t start = 0; start < names.size();) {
+        std::size_t end = names.find('\0', start);
+        if (end == std::string::npos)
+            end = names.size();
+        if (EqualsIgnoringAsciiCase(Trim(std::string_view(names).substr(start, end - start)),
+                                    Trim(key)))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+// Bare names: the Windows folder, with no defaults file behind it (the
+// installer writes "main dir" into the user's own file there).
+ProfileLocations DefaultProfileLocations() {
+    return {};
+}
+
+std::string ProfileFiles::ReadString(std::string_view section, std::string_view key,
+                                     std::string_view defaultValue,
+                                     std::optional<std::size_t> capacity,
+                                     std::string_view fileName) const {
+    const std::string fallback{defaultValue};
+    if (!IsProfileName(fileName) || HoldsZero(section) || HoldsZero(key) || HoldsZero(fallback))
+        return capacity ? CutToCapacity(fallback, *capacity) : fallback;
+    const std::string s{section};
+    const std::string k{key};
+    std::string file = ProfileFile(locations_.userDir, fileName);
+    if (!locations_.defaultsDir.empty() && !HoldsKey(file, s, k))
+        file = ProfileFile(locations_.defaultsDir, fileName);
+    const auto read = [&](char* buffer, DWORD size) {
+        return ::GetPrivateProfileStringA(s.c_str(), k.c_str(), fallback.c_str(), buffer, size,
+                                          file.c_str());
+    };
+    if (!capacity)
+        return ReadGrowing(read, 1);
+    if (*capacity == 0)
+        return {};
+    std::string value(*capacity, '\0');
+    value.resize(std::min<std::size_t>(read(value.data(), AsSize(value.size())), value.size()));
+    return value;
+}
+
+bool ProfileFiles::WriteString(std::string_view section, std::string_view key,
+                               std::string_view value, std::string_view fileName) const {
+    // Mended: the function would write a line break as it is, and so forge
+    // lines; and a zero byte would cut what reaches it.
+    if (!IsProfileName(fileName) || !CanWriteProfileValue(section, key, value) ||
+        HoldsZero(section) || HoldsZero(key) || HoldsZero(value))
+        return false;
+    if (!locations_.userDir.empty() && !MakeFolders(locations_.userDir))
+        return false;
+    const std::string file = ProfileFile(locations_.userDir, fileName);
+    return ::WritePrivateProfileStringA(std::string{section}.c_str(), std::string{key}.c_str(),
+                                        std::string{value}.c_str(), file.c_str()) != 0;
+}
+
+} // namespace platform

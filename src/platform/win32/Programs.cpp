@@ -1,0 +1,113 @@
+#include "platform/Programs.h"
+
+#include "platform/CommandLine.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <windows.h>
+// After <windows.h>, which it needs.
+#include <shellapi.h>
+
+namespace platform {
+namespace {
+
+// Beyond this ShellExecuteA and FindExecutableA report success.
+constexpr INT_PTR ShellSuccess = 32;
+
+int SwValue(ShowState show) {
+    switch (show) {
+    case ShowState::Hidden:
+        return SW_HIDE;
+    case ShowState::Normal:
+        return SW_SHOWNORMAL;
+    case ShowState::Maximized:
+        return SW_SHOWMAXIMIZED;
+    }
+    return SW_SHOWNORMAL;
+}
+
+bool HoldsZero(const std::string& text) {
+    return text.find('\0') != std::string::npos;
+}
+
+} // namespace
+
+std::string FindAssociatedProgram(const std::string& filePath) {
+    if (filePath.empty() || HoldsZero(filePath))
+        return {};
+    // The function's result buffer is MAX_PATH by its contract, the capacity
+    // BrowserPath has.
+    std::string program(MAX_PATH, '\0');
+    const auto status =
+        reinterpret_cast<INT_PTR>(::FindExecutableA(filePath.c_str(), nullptr, program.data()));
+    if (status <= ShellSuccess)
+        return {};
+    program.resize(program.find('\0'));
+    return program;
+}
+
+// Windows names the two browsers in the association itself: they alone are
+// accepted, as they always were.
+bool IsDefaultHttpHandler(const std::string& /*programPath*/) {
+    return false;
+}
+
+std::optional<std::string> ShortPathName(const std::string& longPath) {
+    if (longPath.empty() || HoldsZero(longPath))
+        return std::nullopt;
+    // The capacity the behaviour asks the function with: a short form that
+    // needs more is no form, and the long path is used.
+    constexpr DWORD Capacity = 256;
+    std::string shortPath(Capacity, '\0');
+    const DWORD n = ::GetShortPathNameA(longPath.c_str(), shortPath.data(), Capacity);
+    if (n == 0 || n >= Capacity)
+        return std::nullopt;
+    shortPath.resize(n);
+    return shortPath;
+}
+
+bool CommandLinePathsNeedQuoting() {
+    return false;
+}
+
+bool StartProgram(const std::string& program, const std::vector<std::string>& args) {
+    if (program.empty() || HoldsZero(program) || std::any_of(args.begin(), args.end(), HoldsZero))
+        return false;
+    // "start" is the system's opener, as it is for a command line.
+    if (EqualsIgnoringAsciiCase(program, "start"))
+        return args.size() == 1 && OpenWithAssociatedProgram(args.front());
+    // The name may hold blanks, never a quote: plain quotes keep it whole.
+    std::string commandLine = "\"" + program + "\"";
+    for (const std::string& arg : args)
+        commandLine += " " + QuoteCommandLineWord(arg);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process))
+        return false;
+    // Never waited for: the program lives on after the caller.
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return true;
+}
+
+bool StartCommandLine(const std::string& commandLine, ShowState show) {
+    if (HoldsZero(commandLine))
+        return false;
+    return ::WinExec(commandLine.c_str(), static_cast<UINT>(SwValue(show))) > 31;
+}
+
+bool OpenWithAssociatedProgram(const std::string& path) {
+    if (path.empty() || HoldsZero(path))
+        return false;
+    // Mended: the original's "start" line does nothing on Windows NT and
+    // later (it is a built-in of the command shell, which WinExec cannot
+    // start); the system's own open operation does what it meant, shown
+    // normally since the hidden state was the start command's own window.
+    const auto status = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return status > ShellSuccess;
+}
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+// Header only, with nothing but the system behind it, so that the long-run
+// benchmark counts children exactly as the tests do.
+namespace testsupport {
+
+// This process's children, as "pid:state" words; zombies, not yet reaped,
+// name us as their parent too and have state Z.
+[[nodiscard]] inline std::vector<std::string> ChildrenOfThisProcess() {
+    std::vector<std::string> children;
+    const std::string self = std::to_string(::getpid());
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path() / "stat");
+        if (!in)
+            continue; // gone meanwhile
+        const std::string stat{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        // The program's name in parentheses may hold blanks and parentheses.
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 1));
+        char state = '?';
+        std::string parent;
+        fields >> state >> parent;
+        if (parent == self)
+            children.push_back(name + ":" + state);
+    }
+    return children;
+}
+
+} // namespace testsupport
