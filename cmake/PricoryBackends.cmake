@@ -24,3 +24,15 @@ if(PRICORY_PLATFORM_COMPLETE AND PRICORY_TOOLKIT_COMPLETE)
 else()
     set(PRICORY_BACKENDS_COMPLETE FALSE)
 endif()
+
+# Where an installation puts the programs and the data. The Windows install
+# folder holds both side by side: "main dir" names it as the data folder, and
+# "navrun.exe" is looked for beside the program that starts it. Elsewhere the
+# programs go to bin/ and the data to share/pricory/, with a defaults file.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    set(PRICORY_INSTALL_PROGRAM_DIR .)
+    set(PRICORY_INSTALL_DATA_DIR .)
+else()
+    set(PRICORY_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
+    set(PRICORY_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/pricory)
+endif()

@@ -44,7 +44,9 @@ ProgramResult RunProgram(const ProgramRun& run) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (run.stdoutPath.empty())
+    if (run.stdoutRefusesWrites)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    else if (run.stdoutPath.empty())
         posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     else
         posix_spawn_file_actions_addopen(&actions, 1, run.stdoutPath.c_str(),

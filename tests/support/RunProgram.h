@@ -24,8 +24,11 @@ struct ProgramRun {
     std::vector<std::string> args;
     // Added to (or, with nullopt, removed from) this process's environment.
     EnvironmentChanges env;
-    std::string workingDir;  // empty: this process's
-    std::string stdoutPath;  // empty: captured into ProgramResult::out
+    std::string workingDir; // empty: this process's
+    std::string stdoutPath; // empty: captured into ProgramResult::out
+    // Standard output refuses every write, as a full disk would (wins over
+    // stdoutPath).
+    bool stdoutRefusesWrites = false;
     int timeoutSeconds = 60; // killed after that, so a hang fails the test
 };
 
