@@ -36,3 +36,12 @@ else()
     set(PRICORY_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
     set(PRICORY_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/pricory)
 endif()
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    # The icon, version and manifest of each program are compiled by windres.
+    enable_language(RC)
+    # A release exe carries no symbols: it is what people download.
+    string(APPEND CMAKE_EXE_LINKER_FLAGS_RELEASE " -s")
+    string(APPEND CMAKE_EXE_LINKER_FLAGS_MINSIZEREL " -s")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/PricoryWindowsResources.cmake)
