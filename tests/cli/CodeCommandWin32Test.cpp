@@ -1,5 +1,6 @@
 #include "PricoryCodeTest.h"
 #include "ShopCodeText.h"
+#include "shopcode/ComposeShopCode.h"
 #include "support/CrLfLines.h"
 #include "support/RestoredFile.h"
 #include "support/WindowsFolder.h"
@@ -174,25 +175,21 @@ std::string AllBytes() {
     return s;
 }
 
-std::string AsAttribute(const std::string& typed) {
-    std::string out;
-    for (const char c : typed) {
-        if (c == '"')
-            out += "&quot;";
-        else if (c == '\r')
-            out += "&#13;";
-        else if (c == '\n')
-            out += "&#10;";
-        else
-            out += c;
+// The composition in this process, with no files: what the program must
+// print for the same entries.
+class NoFiles final : public shopcode::AdFolderFiles {
+public:
+    shopcode::FileFailure MakeFolder(std::string_view) override { return std::nullopt; }
+    shopcode::FileFailure CopyReplacing(std::string_view, std::string_view) override {
+        return std::nullopt;
     }
-    return out;
-}
+    char Separator() const override { return '\\'; }
+};
 
 struct EntryCase {
     const char* name;
     const char* option;
-    std::size_t line; // of the value in the code, from 0
+    std::string shopcode::ShopEntries::*box;
     std::string value;
 };
 
@@ -206,10 +203,11 @@ void PrintTo(const EntryCase& c, std::ostream* os) {
 // one).
 std::vector<EntryCase> EntryCases() {
     return {
-        {"title_all_bytes", "--title", 6, AllBytes()},
-        {"home_all_bytes", "--home", 5, AllBytes()},
-        {"logo_all_bytes", "--logo", 4, AllBytes()},
-        {"title_of_30000_characters", "--title", 6, std::string(30000, 't')},
+        {"title_all_bytes", "--title", &shopcode::ShopEntries::title, AllBytes()},
+        {"home_all_bytes", "--home", &shopcode::ShopEntries::homeUrl, AllBytes()},
+        {"logo_all_bytes", "--logo", &shopcode::ShopEntries::logoUrl, AllBytes()},
+        {"title_of_30000_characters", "--title", &shopcode::ShopEntries::title,
+         std::string(30000, 't')},
     };
 }
 
@@ -219,13 +217,19 @@ TEST_P(HostileEntries, ReachTheCodeWhole) {
     const EntryCase& c = GetParam();
     GiveDataFiles(data);
     GiveMainDir(data + "\\");
-    const auto r = RunCustom({"--logo", "http://www.example.com/logo.gif", c.option, c.value});
+    const std::string logo = "http://www.example.com/logo.gif";
+    const auto r = RunCustom({"--logo", logo, c.option, c.value});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    const auto lines = testsupport::CrLfLines(r.out);
-    ASSERT_EQ(lines.size(), 35u) << "a value split the code or ended it early";
-    const char* names[] = {"logo", "home", "title"};
-    EXPECT_EQ(lines[c.line], std::string{"<input type=\"hidden\" name=\""} + names[c.line - 4] +
-                                 "\" value=\"" + AsAttribute(c.value) + "\">");
+
+    shopcode::ShopEntries entries{true, false, "MYSITE Comparison Shopper", Home, logo};
+    entries.*c.box = c.value;
+    NoFiles files;
+    const std::vector<std::string> adFolder{"shopad"};
+    const auto composed = shopcode::ComposeShopCode(entries, "", adFolder, files);
+    ASSERT_TRUE(std::holds_alternative<shopcode::ShopCode>(composed));
+    const std::string& expected = std::get<shopcode::ShopCode>(composed).text;
+    ASSERT_EQ(testsupport::CrLfLines(expected).size(), 35u);
+    EXPECT_EQ(r.out, expected) << "a byte was lost or changed on the way";
     EXPECT_EQ(ReadFile(data + "\\shopad\\banner.gif"), "banner");
 }
 

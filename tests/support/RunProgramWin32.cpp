@@ -73,29 +73,15 @@ void ReadAll(HANDLE from, std::string& into) {
 } // namespace
 
 std::vector<std::string> MergedEnvironment(const EnvironmentChanges& changes) {
-    std::map<std::string, std::string, NameLess> merged;
+    std::vector<std::string> entries;
     if (char* block = ::GetEnvironmentStringsA()) {
-        for (const char* entry = block; *entry;
-             entry += std::char_traits<char>::length(entry) + 1) {
-            const std::string text = entry;
-            // "=C:=C:\..." entries keep a drive's current folder: the name
-            // starts after the first character.
-            const std::size_t eq = text.find('=', 1);
-            if (eq != std::string::npos)
-                merged[text.substr(0, eq)] = text.substr(eq + 1);
-        }
+        // "=C:=C:\..." entries keep a drive's current folder: their name
+        // starts with the "=".
+        for (const char* entry = block; *entry; entry += entries.back().size() + 1)
+            entries.emplace_back(entry);
         ::FreeEnvironmentStringsA(block);
     }
-    for (const auto& [name, value] : changes) {
-        if (value)
-            merged[name] = *value;
-        else
-            merged.erase(name);
-    }
-    std::vector<std::string> out;
-    for (const auto& [name, value] : merged)
-        out.push_back(name + "=" + value);
-    return out;
+    return WithChanges<NameLess>(entries, changes);
 }
 
 ProgramResult RunProgram(const ProgramRun& run) {
