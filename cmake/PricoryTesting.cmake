@@ -1,14 +1,19 @@
 # Every test goes through pricory_add_test, so that all of them are found by
 # ctest the same way and GUI tests get the offscreen platform.
 #
-#   pricory_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [OWN_MAIN] [ENV VAR=VALUE ...])
+#   pricory_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [OWN_MAIN] [ENV VAR=VALUE ...]
+#                    [RESOURCE_LOCK NAME])
+#
+# RESOURCE_LOCK names something outside the test that others use too (a
+# settings file of the Windows folder): ctest runs no two of its holders at
+# once.
 #
 # GUI tests and OWN_MAIN tests bring their own main(): a GUI test makes its
 # application object, and some tests must set up the environment first.
 include(GoogleTest)
 
 function(pricory_add_test name)
-    cmake_parse_arguments(ARG "GUI;OWN_MAIN" "" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;OWN_MAIN" "RESOURCE_LOCK" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
     if(NOT ARG_GUI AND NOT ARG_OWN_MAIN)
@@ -19,10 +24,19 @@ function(pricory_add_test name)
     if(ARG_GUI)
         list(APPEND env QT_QPA_PLATFORM=offscreen)
     endif()
+    # An empty value would vanish from the list and pair every property after
+    # it with the wrong value: only what is set is passed.
+    set(properties TIMEOUT 300)
+    if(env)
+        list(APPEND properties ENVIRONMENT "${env}")
+    endif()
+    if(ARG_RESOURCE_LOCK)
+        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
     # Discovery at test time, not build time: a sanitizer build or a GUI test
     # must not have to run while the build is going on.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+        PROPERTIES ${properties})
 endfunction()
