@@ -13,9 +13,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(PRICORY_PLATFORM_BACKEND win32)
     set(PRICORY_TOOLKIT_BACKEND win32)
     set(PRICORY_PLATFORM_COMPLETE TRUE)
-    # TODO: true once src/app is split so that its core builds without the
-    # windows, and the app, wizard and browser libraries build for Windows;
-    # until then the toolkit and its own tests are built, not what stands on it.
+    # TODO: true once the wizard, the browser part and the start-up build for
+    # Windows and their behaviour suites run through the Win32 test driver;
+    # until then the toolkit, the help viewer and their tests are built, not
+    # the windows that stand on them.
     set(PRICORY_TOOLKIT_COMPLETE FALSE)
 else()
     set(PRICORY_PLATFORM_BACKEND posix)
@@ -28,3 +29,24 @@ if(PRICORY_PLATFORM_COMPLETE AND PRICORY_TOOLKIT_COMPLETE)
 else()
     set(PRICORY_BACKENDS_COMPLETE FALSE)
 endif()
+
+# Where an installation puts the programs and the data. The Windows install
+# folder holds both side by side: "main dir" names it as the data folder, and
+# "navrun.exe" is looked for beside the program that starts it. Elsewhere the
+# programs go to bin/ and the data to share/pricory/, with a defaults file.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    set(PRICORY_INSTALL_PROGRAM_DIR .)
+    set(PRICORY_INSTALL_DATA_DIR .)
+else()
+    set(PRICORY_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
+    set(PRICORY_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/pricory)
+endif()
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    # The icon, version and manifest of each program are compiled by windres.
+    enable_language(RC)
+    # A release exe carries no symbols: it is what people download.
+    string(APPEND CMAKE_EXE_LINKER_FLAGS_RELEASE " -s")
+    string(APPEND CMAKE_EXE_LINKER_FLAGS_MINSIZEREL " -s")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/PricoryWindowsResources.cmake)

@@ -2,17 +2,21 @@
 # ctest the same way and GUI tests get the offscreen platform.
 #
 #   pricory_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [OWN_MAIN] [ENV VAR=VALUE ...]
-#                    [TIMEOUT SECONDS] [SERIAL])
+#                    [TIMEOUT SECONDS] [SERIAL] [RESOURCE_LOCK NAME])
 #
 # SERIAL tests run alone, with no other test beside them: GUI tests that type
 # on the one display, where any other program starting may take the keyboard.
+# RESOURCE_LOCK names something outside the test that others use too (a
+# settings file of the Windows folder): ctest runs no two of its holders at
+# once.
 #
 # GUI tests and OWN_MAIN tests bring their own main(): a GUI test makes its
 # application object, and some tests must set up the environment first.
 include(GoogleTest)
 
 function(pricory_add_test name)
-    cmake_parse_arguments(ARG "GUI;OWN_MAIN;SERIAL" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;OWN_MAIN;SERIAL" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;ENV"
+                          ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -26,14 +30,18 @@ function(pricory_add_test name)
     if(ARG_GUI)
         list(APPEND env QT_QPA_PLATFORM=offscreen)
     endif()
-    # An empty ENVIRONMENT would take the next word as its value, and that
-    # word's own value as a property name: the timeout was lost that way.
+    # An empty value would vanish from the list and pair every property after
+    # it with the wrong value: only what is set is passed. The timeout was
+    # lost that way once.
     set(properties TIMEOUT ${ARG_TIMEOUT})
     if(env)
         list(APPEND properties ENVIRONMENT "${env}")
     endif()
     if(ARG_SERIAL)
         list(APPEND properties RUN_SERIAL TRUE)
+    endif()
+    if(ARG_RESOURCE_LOCK)
+        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
     endif()
     # Discovery at test time, not build time: a sanitizer build or a GUI test
     # must not have to run while the build is going on.

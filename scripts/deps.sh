@@ -5,7 +5,7 @@
 PRICORY_RUN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libglib2.0-dev
     shared-mime-info xdg-utils fonts-liberation x11-utils)
 PRICORY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
-    imagemagick chromium nodejs clang libclang-rt-14-dev libx11-dev dpkg-dev lintian)
+    imagemagick chromium nodejs clang clang-format libclang-rt-14-dev libx11-dev dpkg-dev lintian)
 # Only for the Windows part of the test command (scripts/test-windows.sh),
 # which adds the i386 architecture that wine32 needs first.
 PRICORY_WINDOWS_TEST_PACKAGES=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-wine)

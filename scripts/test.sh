@@ -10,6 +10,9 @@ jobs=$(nproc)
 status=0
 
 # First, so that the test runner's summary closes the output.
+echo "== formatting (.clang-format)"
+find src tests bench fuzz data \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror || status=1
 echo "== fuzz targets, a short run on their seed corpus"
 bash fuzz/run-short.sh || status=1
 for variant in normal sanitize; do

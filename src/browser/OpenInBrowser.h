@@ -13,9 +13,8 @@ class TFormOptions;
 // and recording the browser first while none is known for this run. With no
 // browser at all the user is sent to the Options dialog, and the desktop's
 // own opener is the last resort.
-void OpenInBrowser(const std::string& path, toolkit::Application& application,
-                   toolkit::Form& owner, TFormOptions& options,
-                   const platform::ProfileFiles& profiles);
+void OpenInBrowser(const std::string& path, toolkit::Application& application, toolkit::Form& owner,
+                   TFormOptions& options, const platform::ProfileFiles& profiles);
 
 // Whether detection accepts the program the desktop associates with a page.
 [[nodiscard]] bool IsAcceptedBrowser(const std::string& program);

@@ -1,10 +1,13 @@
 #include "cli/CodeCommand.h"
+#include "platform/SystemText.h"
 
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
+    // The code's own CR LF line ends, byte for byte, wherever it is written.
+    platform::WriteStandardOutputAsBytes();
     std::ios::sync_with_stdio(false);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     return cli::RunCodeCommand(args, std::cout, std::cerr, platform::ProfileFiles{});

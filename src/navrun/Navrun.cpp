@@ -2,6 +2,7 @@
 
 #include "platform/LauncherSettings.h"
 #include "platform/Programs.h"
+#include "platform/SystemText.h"
 #include "platform/Text.h"
 
 #include <filesystem>
@@ -118,8 +119,6 @@ std::string RestoreFilePath(std::string_view carried, const FileSystemView& file
 // send the browser to another file or to a fragment. The encoding comes after
 // the drive letter's "|" is back to ":", which stays as it is, so "C|/x" still
 // gives "file:///C:/x".
-// TODO(win32 build): paths there come in the ANSI code page and must be turned
-// to UTF-8 before their bytes are encoded.
 std::string FileAddressOf(std::string_view path) {
     std::string address = path.starts_with('/') ? "file://" : "file:///";
     constexpr char Hex[] = "0123456789ABCDEF";
@@ -139,22 +138,22 @@ std::string FileAddressOf(std::string_view path) {
 Address AddressFromCommandText(std::string_view text, const FileSystemView& files) {
     const std::size_t mark = text.find('>');
     if (mark == std::string_view::npos) {
-        return {{}, "no address: " + std::string(Expected)};
+        return {{}, {}, "no address: " + std::string(Expected)};
     }
     if (text.substr(0, mark).find_first_not_of(' ') != std::string_view::npos) {
-        return {{}, "unexpected text before \">\": " + std::string(Expected)};
+        return {{}, {}, "unexpected text before \">\": " + std::string(Expected)};
     }
     const std::string_view address = text.substr(mark + 1);
     // Only a file address: anything else given to a browser or the opener
     // could be taken for an option, or open what the caller never meant to.
     if (!platform::StartsWithIgnoringAsciiCase(address, FileScheme)) {
-        return {{}, "not a file address: " + std::string(Expected)};
+        return {{}, {}, "not a file address: " + std::string(Expected)};
     }
     const std::string path = RestoreFilePath(address.substr(FileScheme.size()), files);
     if (path.empty()) {
-        return {{}, "the address names no file: " + std::string(Expected)};
+        return {{}, {}, "the address names no file: " + std::string(Expected)};
     }
-    return {FileAddressOf(path), {}};
+    return {FileAddressOf(platform::SystemTextToUtf8(path)), FileAddressOf(path), {}};
 }
 
 int RunNavrun(const std::vector<std::string_view>& args, std::ostream& err,
@@ -173,7 +172,7 @@ int RunNavrun(const std::vector<std::string_view>& args, std::ostream& err,
     if (!browser.empty() && platform::StartProgram(browser, {shown.address})) {
         return 0;
     }
-    if (platform::StartProgram("start", {shown.address})) {
+    if (platform::StartProgram("start", {shown.systemAddress})) {
         return 0;
     }
     err << "navrun: cannot open " << shown.address

@@ -34,8 +34,11 @@ struct FileSystemView {
 [[nodiscard]] std::string FileAddressOf(std::string_view path);
 
 struct Address {
-    std::string address; // empty when refused
-    std::string error;   // for the user, without the program's name, when refused
+    std::string address; // for a browser, which reads its escapes as UTF-8; empty when refused
+    // For the system's opener, which reads them in the system's own encoding
+    // (on Windows the ANSI code page); where that is UTF-8 or bytes, the same.
+    std::string systemAddress;
+    std::string error; // for the user, without the program's name, when refused
 };
 
 // The address to show, from the joined command line ">file:///PATH".

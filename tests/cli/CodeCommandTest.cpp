@@ -1,179 +1,30 @@
+#include "PricoryCodeTest.h"
 #include "ShopCodeText.h"
-#include "support/RunProgram.h"
-#include "support/TempDir.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <optional>
-
-using testsupport::Exists;
-using testsupport::ProgramResult;
-using testsupport::ReadFile;
-using testsupport::TempDir;
-using testsupport::WriteFile;
 
 namespace {
 
-// Every run gets a home and settings folder of its own, so nothing of the
-// machine's user leaks in and nothing is left in it.
-class PricoryCode : public ::testing::Test {
-protected:
-    TempDir dir;
-    std::string config = dir / "config";
-    std::string dataHome = dir / "data-home";
-    std::string userAdFolder = dataHome + "/pricory/shopad";
+// What pricory-code does alike on every system.
+using PricoryCodeEverywhere = PricoryCodeTest;
 
-    ProgramResult Run(std::vector<std::string> args, std::string workingDir = "") {
-        testsupport::ProgramRun run;
-        run.program = PRICORY_CODE_EXE;
-        run.args = std::move(args);
-        run.env = {{"HOME", dir.path()}, {"XDG_CONFIG_HOME", config}, {"XDG_DATA_HOME", dataHome}};
-        run.workingDir = std::move(workingDir);
-        return testsupport::RunProgram(run);
-    }
-    void GiveMainDir(const std::string& mainDir) {
-        std::filesystem::create_directories(config + "/pricory");
-        WriteFile(config + "/pricory/pricory.ini", "[Settings]\r\nmain dir=" + mainDir + "\r\n");
-    }
-    void GiveDataFiles(const std::string& folder) {
-        std::filesystem::create_directories(folder);
-        WriteFile(folder + "/sa.dat", "ad page");
-        WriteFile(folder + "/b.dat", "banner");
-    }
-};
-
-TEST_F(PricoryCode, PrintsTheStandardCodeByteForByte) {
-    auto full = Run({});
+TEST_F(PricoryCodeEverywhere, PrintsTheStandardCodeByteForByte) {
+    auto full = Run({}, dir.path());
     EXPECT_EQ(full.exitStatus, 0);
     EXPECT_EQ(full.out, testsupport::GoldenShopCode("standard-full.htm"));
     EXPECT_EQ(full.err, "");
-    auto compact = Run({"--compact"});
+    auto compact = Run({"--compact"}, dir.path());
     EXPECT_EQ(compact.exitStatus, 0);
     EXPECT_EQ(compact.out, testsupport::GoldenShopCode("standard-compact.htm"));
     // The standard code ignores the boxes, as the wizard does.
-    auto ignoring = Run({"--title", "x", "--home", "y", "--logo=http://logo.example/"});
+    auto ignoring = Run({"--title", "x", "--home", "y", "--logo=http://logo.example/"}, dir.path());
     EXPECT_EQ(ignoring.out, full.out);
-    EXPECT_FALSE(Exists(dir / "shopad"));
-    EXPECT_FALSE(Exists(dataHome));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no ad folder, wherever it would go";
 }
 
-TEST_F(PricoryCode, BareCustomIsRefusedLikeTheWizardsInitialEntries) {
-    GiveDataFiles(dir / "data");
-    GiveMainDir(dir / "data/");
-    const auto r = Run({"--custom"});
-    EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "You must enter your home page URL.\n");
-    EXPECT_FALSE(Exists(dir / "data/shopad")) << "no folder or file is touched";
-    EXPECT_FALSE(Exists(dataHome)) << "no folder or file is touched";
-}
-
-TEST_F(PricoryCode, CustomShopperCarriesTheEntriesAndFillsTheAdFolder) {
-    GiveDataFiles(dir / "data");
-    GiveMainDir(dir / "data/");
-    const auto r = Run({"--custom", "--compact", "--title", "Joe's \"Best\" %s", "--home",
-                        "http://www.example.com/", "--logo", "http://www.example.com/l.gif"});
-    ASSERT_EQ(r.exitStatus, 0) << r.err;
-    const auto lines = testsupport::CrLfLines(r.out);
-    ASSERT_EQ(lines.size(), 35u);
-    EXPECT_EQ(lines[4],
-              "<input type=\"hidden\" name=\"logo\" value=\"http://www.example.com/l.gif\">");
-    EXPECT_EQ(lines[5], "<input type=\"hidden\" name=\"home\" value=\"http://www.example.com/\">");
-    EXPECT_EQ(lines[6],
-              "<input type=\"hidden\" name=\"title\" value=\"Joe's &quot;Best&quot; %s\">");
-    EXPECT_EQ(lines[8], "<select name=\"category\" size=\"1\">");
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ReadFile(userAdFolder + "/shopperad.htm"), "ad page");
-    EXPECT_EQ(ReadFile(userAdFolder + "/banner.gif"), "banner");
-    EXPECT_FALSE(Exists(dir / "data/shopad")) << "the install folder is not the user's";
-}
-
-TEST_F(PricoryCode, MainDirOptionWinsOverTheSettingAndIsAFolder) {
-    GiveDataFiles(dir / "other");
-    GiveMainDir(dir / "data/");
-    const auto r =
-        Run({"--custom", "--home", "http://www.example.com/", "--main-dir", dir / "other"});
-    ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(ReadFile(userAdFolder + "/banner.gif"), "banner");
-    EXPECT_FALSE(Exists(dir / "other/shopad")) << "no empty ad folder beside the data files";
-    EXPECT_FALSE(Exists(dir / "data"));
-}
-
-TEST_F(PricoryCode, EmptyMainDirUsesTheCurrentFolder) {
-    GiveDataFiles(dir / "cwd");
-    const auto r = Run({"--custom", "--home", "http://www.example.com/"}, dir / "cwd");
-    ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(ReadFile(userAdFolder + "/shopperad.htm"), "ad page");
-}
-
-TEST_F(PricoryCode, WithoutADataHomeTheAdGoesBelowTheHomeFolder) {
-    GiveDataFiles(dir / "data");
-    GiveMainDir(dir / "data/");
-    for (const std::optional<std::string>& value : {std::optional<std::string>{}, {"relative"}}) {
-        std::filesystem::remove_all(dir / ".local");
-        testsupport::ProgramRun run;
-        run.program = PRICORY_CODE_EXE;
-        run.args = {"--custom", "--home", "http://www.example.com/"};
-        run.env = {{"HOME", dir.path()}, {"XDG_CONFIG_HOME", config}, {"XDG_DATA_HOME", value}};
-        const auto r = testsupport::RunProgram(run);
-        ASSERT_EQ(r.exitStatus, 0) << r.err;
-        EXPECT_EQ(ReadFile(dir / ".local/share/pricory/shopad/shopperad.htm"), "ad page");
-        EXPECT_EQ(ReadFile(dir / ".local/share/pricory/shopad/banner.gif"), "banner");
-    }
-}
-
-TEST_F(PricoryCode, AdFolderOptionPutsTheTwoFilesIntoThatFolder) {
-    GiveDataFiles(dir / "data");
-    GiveMainDir(dir / "data/");
-    std::filesystem::create_directories(dir / "site");
-    for (const std::string& option :
-         {"--ad-folder=" + (dir / "site/ad"), std::string{"--ad-folder=" + (dir / "site/ad2/")}}) {
-        const auto r = Run({"--custom", "--home", "http://www.example.com/", option});
-        ASSERT_EQ(r.exitStatus, 0) << option << r.err;
-        EXPECT_EQ(r.out.size(), Run({"--custom", "--home", "http://www.example.com/"}).out.size());
-    }
-    for (const char* folder : {"site/ad", "site/ad2"}) {
-        EXPECT_EQ(ReadFile(dir / folder + "/shopperad.htm"), "ad page") << folder;
-        EXPECT_EQ(ReadFile(dir / folder + "/banner.gif"), "banner") << folder;
-    }
-    std::filesystem::remove_all(dataHome);
-    const auto r =
-        Run({"--custom", "--home", "http://www.example.com/", "--ad-folder", dir / "site/ad"});
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_FALSE(Exists(dataHome)) << "the data home is passed over";
-}
-
-// A script learns that its ad folder is incomplete, and why; the code it
-// asked for is printed all the same.
-TEST_F(PricoryCode, AnAdFolderThatCannotBeFilledIsToldWithStatusThree) {
-    GiveDataFiles(dir / "data");
-    GiveMainDir(dir / "data/");
-    const auto good = Run({"--custom", "--home", "http://www.example.com/"});
-    ASSERT_EQ(good.exitStatus, 0) << good.err;
-    std::filesystem::remove(dir / "data/sa.dat");
-    std::filesystem::remove_all(dataHome);
-
-    const auto missing = Run({"--custom", "--home", "http://www.example.com/"});
-    EXPECT_EQ(missing.exitStatus, 3);
-    EXPECT_EQ(missing.out, good.out);
-    EXPECT_EQ(missing.err, "pricory-code: cannot copy " + (dir / "data/sa.dat") + " to " +
-                               userAdFolder + "/shopperad.htm: No such file or directory\n");
-    EXPECT_EQ(ReadFile(userAdFolder + "/banner.gif"), "banner") << "the other copy is made";
-
-    const std::string nowhere = dir / "no-such-folder/ad";
-    const auto unmade =
-        Run({"--custom", "--home", "http://www.example.com/", "--ad-folder", nowhere});
-    EXPECT_EQ(unmade.exitStatus, 3);
-    EXPECT_EQ(unmade.out, good.out);
-    EXPECT_EQ(std::count(unmade.err.begin(), unmade.err.end(), '\n'), 3) << unmade.err;
-    EXPECT_TRUE(unmade.err.starts_with("pricory-code: cannot make the folder " + nowhere +
-                                       ": No such file or directory\n"))
-        << unmade.err;
-    EXPECT_FALSE(Exists(dir / "no-such-folder")) << "only the last level is made";
-}
-
-TEST_F(PricoryCode, WrongCommandLinesSayWhatIsWrongInOneLine) {
+TEST_F(PricoryCodeEverywhere, WrongCommandLinesSayWhatIsWrongInOneLine) {
     const struct {
         std::vector<std::string> args;
         const char* mentions;
@@ -198,7 +49,7 @@ TEST_F(PricoryCode, WrongCommandLinesSayWhatIsWrongInOneLine) {
     }
 }
 
-TEST_F(PricoryCode, HelpAndVersion) {
+TEST_F(PricoryCodeEverywhere, HelpAndVersion) {
     const auto help = Run({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
     for (const char* option : {"--compact", "--custom", "--title", "--home", "--logo", "--main-dir",
@@ -211,7 +62,7 @@ TEST_F(PricoryCode, HelpAndVersion) {
     EXPECT_TRUE(version.out.starts_with("pricory-code ")) << version.out;
 }
 
-TEST_F(PricoryCode, DoubleDashEndsTheOptions) {
+TEST_F(PricoryCodeEverywhere, DoubleDashEndsTheOptions) {
     const auto full = Run({});
     const auto ended = Run({"--"});
     EXPECT_EQ(ended.exitStatus, 0) << ended.err;
@@ -221,11 +72,11 @@ TEST_F(PricoryCode, DoubleDashEndsTheOptions) {
     EXPECT_EQ(compact.out, testsupport::GoldenShopCode("standard-compact.htm"));
 }
 
-TEST_F(PricoryCode, AFailedWriteIsAFailure) {
+TEST_F(PricoryCodeEverywhere, AFailedWriteIsAFailure) {
     testsupport::ProgramRun run;
-    run.program = PRICORY_CODE_EXE;
+    run.program = PricoryCodeExe();
     run.env = {{"XDG_CONFIG_HOME", config}};
-    run.stdoutPath = "/dev/full";
+    run.stdoutRefusesWrites = true;
     const auto r = testsupport::RunProgram(run);
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;

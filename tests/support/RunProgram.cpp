@@ -16,23 +16,10 @@ extern char** environ;
 namespace testsupport {
 
 std::vector<std::string> MergedEnvironment(const EnvironmentChanges& changes) {
-    std::map<std::string, std::string> merged;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::size_t eq = entry.find('=');
-        if (eq != std::string::npos)
-            merged[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    for (const auto& [name, value] : changes) {
-        if (value)
-            merged[name] = *value;
-        else
-            merged.erase(name);
-    }
-    std::vector<std::string> out;
-    for (const auto& [name, value] : merged)
-        out.push_back(name + "=" + value);
-    return out;
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e)
+        entries.emplace_back(*e);
+    return WithChanges<std::less<>>(entries, changes);
 }
 
 ProgramResult RunProgram(const ProgramRun& run) {
@@ -44,7 +31,9 @@ ProgramResult RunProgram(const ProgramRun& run) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (run.stdoutPath.empty())
+    if (run.stdoutRefusesWrites)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    else if (run.stdoutPath.empty())
         posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     else
         posix_spawn_file_actions_addopen(&actions, 1, run.stdoutPath.c_str(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,13 +20,39 @@ using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 // This process's environment with the changes made, as NAME=VALUE entries.
 [[nodiscard]] std::vector<std::string> MergedEnvironment(const EnvironmentChanges& changes);
 
+// entries (NAME=VALUE, the name at least one character long) with the
+// changes made, names compared by NameLess: the system's rule for them.
+template <class NameLess>
+[[nodiscard]] std::vector<std::string> WithChanges(const std::vector<std::string>& entries,
+                                                   const EnvironmentChanges& changes) {
+    std::map<std::string, std::string, NameLess> merged;
+    for (const std::string& entry : entries) {
+        const std::size_t eq = entry.find('=', 1);
+        if (eq != std::string::npos)
+            merged[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [name, value] : changes) {
+        if (value)
+            merged[name] = *value;
+        else
+            merged.erase(name);
+    }
+    std::vector<std::string> out;
+    for (const auto& [name, value] : merged)
+        out.push_back(name + "=" + value);
+    return out;
+}
+
 struct ProgramRun {
     std::string program;
     std::vector<std::string> args;
     // Added to (or, with nullopt, removed from) this process's environment.
     EnvironmentChanges env;
-    std::string workingDir;  // empty: this process's
-    std::string stdoutPath;  // empty: captured into ProgramResult::out
+    std::string workingDir; // empty: this process's
+    std::string stdoutPath; // empty: captured into ProgramResult::out
+    // Standard output refuses every write, as a full disk would (wins over
+    // stdoutPath).
+    bool stdoutRefusesWrites = false;
     int timeoutSeconds = 60; // killed after that, so a hang fails the test
 };
 

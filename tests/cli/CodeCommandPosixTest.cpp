@@ -1,0 +1,143 @@
+#include "PricoryCodeTest.h"
+#include "ShopCodeText.h"
+#include "support/CrLfLines.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+
+using testsupport::Exists;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+namespace {
+
+// The settings in the user's configuration folder, the ad folder in the
+// user's data home.
+class PricoryCode : public PricoryCodeTest {
+protected:
+    std::string userAdFolder = dataHome + "/pricory/shopad";
+
+    void GiveMainDir(const std::string& mainDir) {
+        std::filesystem::create_directories(config + "/pricory");
+        WriteFile(config + "/pricory/pricory.ini", "[Settings]\r\nmain dir=" + mainDir + "\r\n");
+    }
+};
+
+TEST_F(PricoryCode, BareCustomIsRefusedLikeTheWizardsInitialEntries) {
+    GiveDataFiles(dir / "data");
+    GiveMainDir(dir / "data/");
+    const auto r = Run({"--custom"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "You must enter your home page URL.\n");
+    EXPECT_FALSE(Exists(dir / "data/shopad")) << "no folder or file is touched";
+    EXPECT_FALSE(Exists(dataHome)) << "no folder or file is touched";
+}
+
+TEST_F(PricoryCode, CustomShopperCarriesTheEntriesAndFillsTheAdFolder) {
+    GiveDataFiles(dir / "data");
+    GiveMainDir(dir / "data/");
+    const auto r = Run({"--custom", "--compact", "--title", "Joe's \"Best\" %s", "--home",
+                        "http://www.example.com/", "--logo", "http://www.example.com/l.gif"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const auto lines = testsupport::CrLfLines(r.out);
+    ASSERT_EQ(lines.size(), 35u);
+    EXPECT_EQ(lines[4],
+              "<input type=\"hidden\" name=\"logo\" value=\"http://www.example.com/l.gif\">");
+    EXPECT_EQ(lines[5], "<input type=\"hidden\" name=\"home\" value=\"http://www.example.com/\">");
+    EXPECT_EQ(lines[6],
+              "<input type=\"hidden\" name=\"title\" value=\"Joe's &quot;Best&quot; %s\">");
+    EXPECT_EQ(lines[8], "<select name=\"category\" size=\"1\">");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadFile(userAdFolder + "/shopperad.htm"), "ad page");
+    EXPECT_EQ(ReadFile(userAdFolder + "/banner.gif"), "banner");
+    EXPECT_FALSE(Exists(dir / "data/shopad")) << "the install folder is not the user's";
+}
+
+TEST_F(PricoryCode, MainDirOptionWinsOverTheSettingAndIsAFolder) {
+    GiveDataFiles(dir / "other");
+    GiveMainDir(dir / "data/");
+    const auto r =
+        Run({"--custom", "--home", "http://www.example.com/", "--main-dir", dir / "other"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(ReadFile(userAdFolder + "/banner.gif"), "banner");
+    EXPECT_FALSE(Exists(dir / "other/shopad")) << "no empty ad folder beside the data files";
+    EXPECT_FALSE(Exists(dir / "data"));
+}
+
+TEST_F(PricoryCode, EmptyMainDirUsesTheCurrentFolder) {
+    GiveDataFiles(dir / "cwd");
+    const auto r = Run({"--custom", "--home", "http://www.example.com/"}, dir / "cwd");
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(ReadFile(userAdFolder + "/shopperad.htm"), "ad page");
+}
+
+TEST_F(PricoryCode, WithoutADataHomeTheAdGoesBelowTheHomeFolder) {
+    GiveDataFiles(dir / "data");
+    GiveMainDir(dir / "data/");
+    for (const std::optional<std::string>& value : {std::optional<std::string>{}, {"relative"}}) {
+        std::filesystem::remove_all(dir / ".local");
+        testsupport::ProgramRun run;
+        run.program = PricoryCodeExe();
+        run.args = {"--custom", "--home", "http://www.example.com/"};
+        run.env = {{"HOME", dir.path()}, {"XDG_CONFIG_HOME", config}, {"XDG_DATA_HOME", value}};
+        const auto r = testsupport::RunProgram(run);
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(ReadFile(dir / ".local/share/pricory/shopad/shopperad.htm"), "ad page");
+        EXPECT_EQ(ReadFile(dir / ".local/share/pricory/shopad/banner.gif"), "banner");
+    }
+}
+
+TEST_F(PricoryCode, AdFolderOptionPutsTheTwoFilesIntoThatFolder) {
+    GiveDataFiles(dir / "data");
+    GiveMainDir(dir / "data/");
+    std::filesystem::create_directories(dir / "site");
+    for (const std::string& option :
+         {"--ad-folder=" + (dir / "site/ad"), std::string{"--ad-folder=" + (dir / "site/ad2/")}}) {
+        const auto r = Run({"--custom", "--home", "http://www.example.com/", option});
+        ASSERT_EQ(r.exitStatus, 0) << option << r.err;
+        EXPECT_EQ(r.out.size(), Run({"--custom", "--home", "http://www.example.com/"}).out.size());
+    }
+    for (const char* folder : {"site/ad", "site/ad2"}) {
+        EXPECT_EQ(ReadFile(dir / folder + "/shopperad.htm"), "ad page") << folder;
+        EXPECT_EQ(ReadFile(dir / folder + "/banner.gif"), "banner") << folder;
+    }
+    std::filesystem::remove_all(dataHome);
+    const auto r =
+        Run({"--custom", "--home", "http://www.example.com/", "--ad-folder", dir / "site/ad"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_FALSE(Exists(dataHome)) << "the data home is passed over";
+}
+
+// A script learns that its ad folder is incomplete, and why; the code it
+// asked for is printed all the same.
+TEST_F(PricoryCode, AnAdFolderThatCannotBeFilledIsToldWithStatusThree) {
+    GiveDataFiles(dir / "data");
+    GiveMainDir(dir / "data/");
+    const auto good = Run({"--custom", "--home", "http://www.example.com/"});
+    ASSERT_EQ(good.exitStatus, 0) << good.err;
+    std::filesystem::remove(dir / "data/sa.dat");
+    std::filesystem::remove_all(dataHome);
+
+    const auto missing = Run({"--custom", "--home", "http://www.example.com/"});
+    EXPECT_EQ(missing.exitStatus, 3);
+    EXPECT_EQ(missing.out, good.out);
+    EXPECT_EQ(missing.err, "pricory-code: cannot copy " + (dir / "data/sa.dat") + " to " +
+                               userAdFolder + "/shopperad.htm: No such file or directory\n");
+    EXPECT_EQ(ReadFile(userAdFolder + "/banner.gif"), "banner") << "the other copy is made";
+
+    const std::string nowhere = dir / "no-such-folder/ad";
+    const auto unmade =
+        Run({"--custom", "--home", "http://www.example.com/", "--ad-folder", nowhere});
+    EXPECT_EQ(unmade.exitStatus, 3);
+    EXPECT_EQ(unmade.out, good.out);
+    EXPECT_EQ(std::count(unmade.err.begin(), unmade.err.end(), '\n'), 3) << unmade.err;
+    EXPECT_TRUE(unmade.err.starts_with("pricory-code: cannot make the folder " + nowhere +
+                                       ": No such file or directory\n"))
+        << unmade.err;
+    EXPECT_FALSE(Exists(dir / "no-such-folder")) << "only the last level is made";
+}
+
+} // namespace

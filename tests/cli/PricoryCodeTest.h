@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Files.h"
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// pricory-code as it is started: the built program, with a home, settings
+// folder and data home of the test's own, so nothing of the machine's user
+// leaks in and nothing is left in it. Where the settings are the Windows
+// folder's, those variables are passed over.
+class PricoryCodeTest : public ::testing::Test {
+protected:
+    // The built program, named from this test's folder.
+    static std::string PricoryCodeExe() {
+        return platform::ExecutableDir() + "/" + PRICORY_CODE_EXE_FROM_TESTS;
+    }
+
+    testsupport::TempDir dir;
+    std::string config = dir / "config";
+    std::string dataHome = dir / "data-home";
+
+    testsupport::ProgramResult Run(std::vector<std::string> args, std::string workingDir = "") {
+        testsupport::ProgramRun run;
+        run.program = PricoryCodeExe();
+        run.args = std::move(args);
+        run.env = {{"HOME", dir.path()}, {"XDG_CONFIG_HOME", config}, {"XDG_DATA_HOME", dataHome}};
+        run.workingDir = std::move(workingDir);
+        return testsupport::RunProgram(run);
+    }
+    void GiveDataFiles(const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        testsupport::WriteFile(folder + "/sa.dat", "ad page");
+        testsupport::WriteFile(folder + "/b.dat", "banner");
+    }
+};

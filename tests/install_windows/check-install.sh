@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The Windows install folder as `cmake --install` lays it out: the programs
+# and the four data files side by side and nothing else; each program a
+# 32-bit PE that imports only Windows' own DLLs, in the subsystem it needs;
+# and the installed pricory-code, run under Wine as a user would, finds the
+# data files in the folder it is told and fills the ad folder beside them.
+#
+#   check-install.sh BUILD_DIR OBJDUMP PROGRAM[=SUBSYSTEM]...
+set -euo pipefail
+build=$1
+objdump=$2
+shift 2
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+dest=$(mktemp -d "$build/install-test.XXXXXX")
+trap 'rm -rf "$dest"' EXIT
+cmake --install "$build" --prefix "$dest" >/dev/null
+
+expected=(shopper.htm sa.dat b.dat pricory.hlp)
+for spec in "$@"; do
+    expected+=("${spec%%=*}")
+done
+found=$(cd "$dest" && find . -mindepth 1 -printf '%P\n' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+[ "$found" = "$wanted" ] || fail "the install folder holds"$'\n'"$found"$'\n'"instead of"$'\n'"$wanted"
+cmp -s "$dest/b.dat" "$build/data/b.dat" || fail "b.dat differs from the build's"
+grep -q '@topic 1002' "$dest/pricory.hlp" || fail "pricory.hlp has no topic 1002"
+
+# The DLLs every Windows since XP has; a DLL of a compiler's run-time would
+# stop the program before main on a machine without it.
+system_dlls='^(kernel32|user32|gdi32|shell32|comctl32|comdlg32|advapi32|ole32|msvcrt)\.dll$'
+for spec in "$@"; do
+    exe=${spec%%=*}
+    subsystem=${spec#*=}
+    headers=$("$objdump" -p "$dest/$exe")
+    grep -q 'file format pei-i386' <<<"$headers" || fail "$exe is not a 32-bit PE"
+    grep -q "^Subsystem.*($subsystem)" <<<"$headers" || fail "$exe is not a $subsystem program"
+    dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')
+    [ -n "$dlls" ] || fail "$exe imports nothing"
+    while read -r dll; do
+        [[ $dll =~ $system_dlls ]] || fail "$exe imports $dll, which Windows does not have"
+    done <<<"$dlls"
+    echo "$exe: $(stat -c %s "$dest/$exe") bytes, imports $(tr '\n' ' ' <<<"$dlls")"
+done
+
+if [ -f "$dest/pricory-code.exe" ]; then
+    folder=$(winepath -w "$dest")
+    code=$(wine "$dest/pricory-code.exe" --custom --home http://www.example.com/ \
+        --main-dir "$folder" </dev/null 2>"$dest.err") || fail "pricory-code.exe: $(cat "$dest.err")"
+    rm -f "$dest.err"
+    grep -q 'value="http://www.example.com/"' <<<"$code" || fail "the code has not the home page"
+    cmp -s "$dest/shopad/shopperad.htm" "$dest/sa.dat" || fail "shopad/shopperad.htm is not sa.dat"
+    cmp -s "$dest/shopad/banner.gif" "$dest/b.dat" || fail "shopad/banner.gif is not b.dat"
+fi
+echo "the Windows install folder is complete"
