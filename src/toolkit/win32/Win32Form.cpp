@@ -537,4 +537,19 @@ WindowHandle WindowOf(Control& control) {
     return dynamic_cast<WindowHolder&>(control).Window();
 }
 
+Form* FormOfWindow(WindowHandle window) {
+    char name[sizeof FormClass + 1] = {};
+    if (!window || !GetClassNameA(window, name, sizeof name) || std::string_view{name} != FormClass)
+        return nullptr;
+    return reinterpret_cast<FormImpl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+Control* ControlOfWindow(Form& form, WindowHandle window) {
+    return dynamic_cast<FormImpl&>(form).ControlOf(window);
+}
+
+bool RunsModally(Form& form) {
+    return dynamic_cast<FormImpl&>(form).RunsModally();
+}
+
 } // namespace toolkit::win32
