@@ -22,5 +22,7 @@ void ProcessMessages(Application& application);
 [[nodiscard]] Control* ControlOfWindow(Form& form, WindowHandle window);
 // Whether the form runs modally now (ShowModal has not returned).
 [[nodiscard]] bool RunsModally(Form& form);
+// Whether that modal run takes the input of the main window alone.
+[[nodiscard]] bool ModalToTheMainWindowOnly(Form& form);
 
 } // namespace toolkit::win32

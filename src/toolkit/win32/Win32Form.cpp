@@ -302,10 +302,16 @@ int FormImpl::ShowModal() {
     // Owned by the main window while it runs, so it stays in front of it.
     if (overMain)
         SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(main->Window()));
+    // Modal to the main window only: another window, such as the help
+    // viewer, stays usable beside it. The main window itself, run modally,
+    // takes the input of every other.
     DisabledWindows disabled;
-    for (const auto& form : application_.Forms())
-        if (form.get() != this)
-            disabled.Disable(form->Window());
+    if (overMain)
+        disabled.Disable(main->Window());
+    else
+        for (const auto& form : application_.Forms())
+            if (form.get() != this)
+                disabled.Disable(form->Window());
     modalResult_ = 0;
     inModal_ = true;
     Show();
@@ -550,6 +556,11 @@ Control* ControlOfWindow(Form& form, WindowHandle window) {
 
 bool RunsModally(Form& form) {
     return dynamic_cast<FormImpl&>(form).RunsModally();
+}
+
+bool ModalToTheMainWindowOnly(Form& form) {
+    auto& impl = dynamic_cast<FormImpl&>(form);
+    return impl.RunsModally() && impl.Application().MainForm() != &impl;
 }
 
 } // namespace toolkit::win32

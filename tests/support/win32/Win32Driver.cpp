@@ -1,4 +1,5 @@
 // Win32GuiTest.h brings <windows.h>, as the backend's tests take it.
+#include "platform/Text.h"
 #include "support/Driver.h"
 #include "support/win32/Win32GuiTest.h"
 #include "toolkit/win32/Win32Access.h"
@@ -184,7 +185,8 @@ void ScreenReading(toolkit::Form& form, HWND w, toolkit::ControlKind kind, Contr
         toolkit::Control* label = before ? ControlOfWindow(form, before) : nullptr;
         if (label && label->Kind() == ControlKind::Label) {
             state.accessibleLabel = label->Name();
-            state.accessibleName = win32test::TextOf(before);
+            // Read out without the blanks around it.
+            state.accessibleName = std::string{platform::Trim(win32test::TextOf(before))};
         }
         return;
     }
@@ -368,9 +370,10 @@ public:
         const LONG style = GetWindowLongA(w, GWL_STYLE);
         state.minimizeBox = style & WS_MINIMIZEBOX;
         state.maximizeBox = style & WS_MAXIMIZEBOX;
-        // A modal run here takes the input of every other window.
-        state.modality =
-            toolkit::win32::RunsModally(*form) ? Modality::OverTheApplication : Modality::None;
+        if (toolkit::win32::RunsModally(*form))
+            state.modality = toolkit::win32::ModalToTheMainWindowOnly(*form)
+                                 ? Modality::OverItsOwner
+                                 : Modality::OverTheApplication;
         return state;
     }
 
@@ -541,7 +544,12 @@ public:
             ADD_FAILURE() << "no key for " << letter;
             return;
         }
-        KeyThroughInput(LOBYTE(scan), {VK_MENU});
+        // A letter typed with Shift, as "<" is on most keyboards, is pressed
+        // with it.
+        std::vector<WORD> modifiers{VK_MENU};
+        if (HIBYTE(scan) & 1)
+            modifiers.push_back(VK_SHIFT);
+        KeyThroughInput(LOBYTE(scan), modifiers);
     }
 
     void TypeKeys(std::string_view text) override {
