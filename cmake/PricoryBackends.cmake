@@ -4,19 +4,19 @@
 #
 # PRICORY_PLATFORM_COMPLETE: the platform layer has its real functions, so
 # what needs only it (navrun, the platform's own tests) is built.
-# PRICORY_TOOLKIT_COMPLETE: the layers above the toolkit build for this
-# system, so the windows, the programs above them, the data and the
-# benchmarks are built. The toolkit itself is built wherever its backend
-# exists.
+# PRICORY_TOOLKIT_COMPLETE: everything above the toolkit builds for this
+# system, so the program, its start-up, the benchmarks and the rest of the
+# tests are built. The toolkit, the help viewer and the two windows are built
+# wherever the toolkit's backend exists.
 # PRICORY_BACKENDS_COMPLETE: both.
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(PRICORY_PLATFORM_BACKEND win32)
     set(PRICORY_TOOLKIT_BACKEND win32)
     set(PRICORY_PLATFORM_COMPLETE TRUE)
-    # TODO: true once the wizard, the browser part and the start-up build for
-    # Windows and their behaviour suites run through the Win32 test driver;
-    # until then the toolkit, the help viewer and their tests are built, not
-    # the windows that stand on them.
+    # TODO: true once the start-up and pricory.exe build for Windows and the
+    # start-up and launcher suites run through the Win32 test driver; until
+    # then the toolkit, the help viewer, the two windows and their suites are
+    # built, not the program.
     set(PRICORY_TOOLKIT_COMPLETE FALSE)
 else()
     set(PRICORY_PLATFORM_BACKEND posix)

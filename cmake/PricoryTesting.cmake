@@ -2,21 +2,22 @@
 # ctest the same way and GUI tests get the offscreen platform.
 #
 #   pricory_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [OWN_MAIN] [ENV VAR=VALUE ...]
-#                    [TIMEOUT SECONDS] [SERIAL] [RESOURCE_LOCK NAME])
+#                    [TIMEOUT SECONDS] [SERIAL] [RESOURCE_LOCK NAME] [TEST_FILTER EXPR])
 #
 # SERIAL tests run alone, with no other test beside them: GUI tests that type
 # on the one display, where any other program starting may take the keyboard.
 # RESOURCE_LOCK names something outside the test that others use too (a
 # settings file of the Windows folder): ctest runs no two of its holders at
-# once.
+# once. TEST_FILTER registers only the test cases a gtest filter expression
+# takes, for a system where the others cannot run yet.
 #
 # GUI tests and OWN_MAIN tests bring their own main(): a GUI test makes its
 # application object, and some tests must set up the environment first.
 include(GoogleTest)
 
 function(pricory_add_test name)
-    cmake_parse_arguments(ARG "GUI;OWN_MAIN;SERIAL" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;ENV"
-                          ${ARGN})
+    cmake_parse_arguments(ARG "GUI;OWN_MAIN;SERIAL" "TIMEOUT;RESOURCE_LOCK;TEST_FILTER"
+                          "SOURCES;LIBS;ENV" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -45,7 +46,12 @@ function(pricory_add_test name)
     endif()
     # Discovery at test time, not build time: a sanitizer build or a GUI test
     # must not have to run while the build is going on.
+    set(filter)
+    if(ARG_TEST_FILTER)
+        set(filter TEST_FILTER ${ARG_TEST_FILTER})
+    endif()
     gtest_discover_tests(${name}
+        ${filter}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES ${properties})

@@ -462,15 +462,7 @@ TEST_F(ToolkitTest, StateChangesReachTheWidgets) {
     pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
     EXPECT_EQ(W<QStackedWidget>("Pages")->currentWidget(), W("PageTwo"));
-    toolkit::Form& other = app->CreateForm({
-        .name = "Other",
-        .clientWidth = 100,
-        .clientHeight = 100,
-        .controls = {{.kind = ControlKind::PageControl, .name = "OtherPages", .tabOrder = 0},
-                     {.kind = ControlKind::TabSheet,
-                      .name = "OtherPage",
-                      .container = "OtherPages"}},
-    });
+    toolkit::Form& other = app->CreateForm(OtherPagesDescription());
     EXPECT_THROW(pages.SetActivePage(other.Get<toolkit::TabSheet>("OtherPage")),
                  std::invalid_argument)
         << "a page of another page control";

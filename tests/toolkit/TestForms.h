@@ -265,6 +265,20 @@ inline FormDescription ViewerDescription() {
     };
 }
 
+// A window of a page control with one page, whose page no other page
+// control takes.
+inline FormDescription OtherPagesDescription() {
+    return {
+        .name = "Other",
+        .clientWidth = 100,
+        .clientHeight = 100,
+        .controls = {{.kind = ControlKind::PageControl, .name = "OtherPages", .tabOrder = 0},
+                     {.kind = ControlKind::TabSheet,
+                      .name = "OtherPage",
+                      .container = "OtherPages"}},
+    };
+}
+
 // Kinds that share their operations are still told apart: an edit is no
 // label, a check box no radio button. Each asks MainDescription's window for
 // a control by a type it is not.

@@ -399,15 +399,7 @@ TEST_F(Win32ToolkitTest, StateChangesReachTheWindows) {
     EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
     EXPECT_TRUE(StyleOf(W("PageTwo")) & WS_VISIBLE);
     EXPECT_FALSE(StyleOf(W("PageOne")) & WS_VISIBLE) << "one page at a time";
-    toolkit::Form& other = app->CreateForm({
-        .name = "Other",
-        .clientWidth = 100,
-        .clientHeight = 100,
-        .controls = {{.kind = ControlKind::PageControl, .name = "OtherPages", .tabOrder = 0},
-                     {.kind = ControlKind::TabSheet,
-                      .name = "OtherPage",
-                      .container = "OtherPages"}},
-    });
+    toolkit::Form& other = app->CreateForm(OtherPagesDescription());
     EXPECT_THROW(pages.SetActivePage(other.Get<toolkit::TabSheet>("OtherPage")),
                  std::invalid_argument)
         << "a page of another page control";

@@ -72,9 +72,13 @@ TEST_F(Win32ModalTest, TheModalRunEndsWithTheResultItWasGiven) {
     }
 }
 
-TEST_F(Win32ModalTest, TheOtherWindowsTakeNoInputWhileItRuns) {
+TEST_F(Win32ModalTest, TheDialogIsModalToTheMainWindowOnly) {
     toolkit::Form& viewer = Made(ViewerDescription());
     viewer.Show();
+    int viewerClicks = 0;
+    viewer.Get<toolkit::Button>("ViewerButton").OnClick = [&] {
+        ++viewerClicks;
+    };
     int mainClicks = 0;
     mainWindow.Get<toolkit::Button>("ButtonAct").OnClick = [&] {
         ++mainClicks;
@@ -86,11 +90,13 @@ TEST_F(Win32ModalTest, TheOtherWindowsTakeNoInputWhileItRuns) {
         mainEnabled = IsWindowEnabled(Of(mainWindow));
         viewerEnabled = IsWindowEnabled(Of(viewer));
         owner = GetWindow(Of(dialog), GW_OWNER);
+        SendMessageA(W("ViewerButton"), BM_CLICK, 0, 0);
         Click("ButtonCancel");
     });
     EXPECT_EQ(result, toolkit::ModalResultCancel);
     EXPECT_FALSE(mainEnabled) << "the main window takes no input";
-    EXPECT_FALSE(viewerEnabled) << "nor any other";
+    EXPECT_TRUE(viewerEnabled) << "another window stays usable";
+    EXPECT_EQ(viewerClicks, 1);
     EXPECT_EQ(owner, Of(mainWindow)) << "in front of the main window while it runs";
     EXPECT_TRUE(IsWindowEnabled(Of(mainWindow)));
     EXPECT_TRUE(IsWindowEnabled(Of(viewer)));

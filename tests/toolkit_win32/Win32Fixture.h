@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Win32Driver.h"
+#include "support/win32/Win32GuiTest.h"
 #include "toolkit/TestForms.h"
 #include "toolkit/win32/Win32Access.h"
 

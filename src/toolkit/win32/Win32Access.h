@@ -14,4 +14,15 @@ namespace toolkit::win32 {
 // returns once none is left.
 void ProcessMessages(Application& application);
 
+// The application object that lives now, if one does.
+[[nodiscard]] Application* CurrentApplication();
+// The form whose window this is; nothing for any other window.
+[[nodiscard]] Form* FormOfWindow(WindowHandle window);
+// The control of form whose window this is; nothing for any other window.
+[[nodiscard]] Control* ControlOfWindow(Form& form, WindowHandle window);
+// Whether the form runs modally now (ShowModal has not returned).
+[[nodiscard]] bool RunsModally(Form& form);
+// Whether that modal run takes the input of the main window alone.
+[[nodiscard]] bool ModalToTheMainWindowOnly(Form& form);
+
 } // namespace toolkit::win32

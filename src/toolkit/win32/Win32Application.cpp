@@ -29,7 +29,7 @@ std::unique_ptr<Application> CreateApplication(int&, char**) {
 namespace toolkit::win32 {
 namespace {
 
-bool applicationExists = false;
+ApplicationImpl* current = nullptr; // only one lives at a time
 
 bool KeyDown(int key) {
     return GetKeyState(key) < 0;
@@ -62,7 +62,7 @@ UINT_PTR CALLBACK ChooserHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) 
 } // namespace
 
 ApplicationImpl::ApplicationImpl() {
-    if (applicationExists)
+    if (current)
         throw std::logic_error("only one application object may exist at a time");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
@@ -74,14 +74,14 @@ ApplicationImpl::ApplicationImpl() {
     }
     if (dpi_ <= 0)
         dpi_ = 96;
-    applicationExists = true;
+    current = this;
 }
 
 ApplicationImpl::~ApplicationImpl() {
     forms_.clear();
     UnregisterContainerClass();
     UnregisterFormClass();
-    applicationExists = false;
+    current = nullptr;
 }
 
 // Everything the windows need was set up with the application object.
@@ -234,6 +234,10 @@ FormImpl* ApplicationImpl::FormOfWindow(WindowHandle window) const {
 
 void ProcessMessages(Application& application) {
     dynamic_cast<ApplicationImpl&>(application).HandleWaitingMessages();
+}
+
+Application* CurrentApplication() {
+    return current;
 }
 
 } // namespace toolkit::win32

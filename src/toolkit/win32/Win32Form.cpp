@@ -302,10 +302,16 @@ int FormImpl::ShowModal() {
     // Owned by the main window while it runs, so it stays in front of it.
     if (overMain)
         SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(main->Window()));
+    // Modal to the main window only: another window, such as the help
+    // viewer, stays usable beside it. The main window itself, run modally,
+    // takes the input of every other.
     DisabledWindows disabled;
-    for (const auto& form : application_.Forms())
-        if (form.get() != this)
-            disabled.Disable(form->Window());
+    if (overMain)
+        disabled.Disable(main->Window());
+    else
+        for (const auto& form : application_.Forms())
+            if (form.get() != this)
+                disabled.Disable(form->Window());
     modalResult_ = 0;
     inModal_ = true;
     Show();
@@ -535,6 +541,26 @@ WindowHandle WindowOf(Form& form) {
 
 WindowHandle WindowOf(Control& control) {
     return dynamic_cast<WindowHolder&>(control).Window();
+}
+
+Form* FormOfWindow(WindowHandle window) {
+    char name[sizeof FormClass + 1] = {};
+    if (!window || !GetClassNameA(window, name, sizeof name) || std::string_view{name} != FormClass)
+        return nullptr;
+    return reinterpret_cast<FormImpl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+Control* ControlOfWindow(Form& form, WindowHandle window) {
+    return dynamic_cast<FormImpl&>(form).ControlOf(window);
+}
+
+bool RunsModally(Form& form) {
+    return dynamic_cast<FormImpl&>(form).RunsModally();
+}
+
+bool ModalToTheMainWindowOnly(Form& form) {
+    auto& impl = dynamic_cast<FormImpl&>(form);
+    return impl.RunsModally() && impl.Application().MainForm() != &impl;
 }
 
 } // namespace toolkit::win32

@@ -38,6 +38,7 @@ public:
     void Close() override;
     int ShowModal() override;
     void SetModalResult(int result) override;
+    [[nodiscard]] bool RunsModally() const { return inModal_; }
 
     [[nodiscard]] WindowHandle Window() const { return window_.get(); }
     [[nodiscard]] ApplicationImpl& Application() const { return application_; }

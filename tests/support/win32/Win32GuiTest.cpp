@@ -1,4 +1,4 @@
-#include "Win32Driver.h"
+#include "support/win32/Win32GuiTest.h"
 
 #include "toolkit/win32/Win32Access.h"
 

@@ -1,8 +1,11 @@
 #pragma once
 
 // clang-format off
-#define WIN32_LEAN_AND_MEAN
+// The standard library may have named it already, when included first.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // clang-format on
 
