@@ -81,7 +81,7 @@ void TForm1::ButtonNextClick() {
         entries, app::MainDir, platform::AdFolderLevels(app::MainDir), adFolderFiles_);
     if (std::holds_alternative<shopcode::HomeUrlTooShort>(result)) {
         Application.ShowMessage(Window, "You must enter your home page URL.", app::ProgramTitle,
-                               toolkit::MessageIcon::Warning);
+                                toolkit::MessageIcon::Warning);
         EditShopURL.SetFocus();
         return;
     }
