@@ -13,11 +13,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(PRICORY_PLATFORM_BACKEND win32)
     set(PRICORY_TOOLKIT_BACKEND win32)
     set(PRICORY_PLATFORM_COMPLETE TRUE)
-    # TODO: true once the start-up and pricory.exe build for Windows and the
-    # start-up and launcher suites run through the Win32 test driver; until
-    # then the toolkit, the help viewer, the two windows and their suites are
-    # built, not the program.
-    set(PRICORY_TOOLKIT_COMPLETE FALSE)
+    set(PRICORY_TOOLKIT_COMPLETE TRUE)
 else()
     set(PRICORY_PLATFORM_BACKEND posix)
     set(PRICORY_TOOLKIT_BACKEND qt)
