@@ -1,0 +1,564 @@
+// The installed wizard as a user meets it: pricory.exe started from the
+// install folder that "cmake --install" laid out, its "main dir" in the
+// Windows folder's "pricory.ini" as the installer writes it, and driven from
+// this process through the system's window functions alone. The folder and a
+// work folder of the test's own come from run-installed.sh, which lays them
+// out and runs each group of cases under a time limit.
+#include "OutsideDriver.h"
+#include "platform/CommandLine.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "support/CrLfLines.h"
+#include "support/RestoredFile.h"
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+#include "support/WindowsFolder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+using testsupport::Exists;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+namespace {
+
+constexpr const char* FormClass = "PricoryForm";
+constexpr const char* BoxClass = "#32770";
+constexpr const char* HomeWarning = "You must enter your home page URL.";
+constexpr const char* NoBrowser = "Pricory cannot locate your browser. Please specify the path "
+                                  "to your browser in the Options dialog box.";
+
+std::string FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) {
+        ADD_FAILURE() << name << " is not set: run the cases through run-installed.sh";
+        return {};
+    }
+    return value;
+}
+
+std::string ShortForm(const std::string& path) {
+    std::string form(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD n =
+            ::GetShortPathNameA(path.c_str(), form.data(), static_cast<DWORD>(form.size()));
+        if (n == 0)
+            return path;
+        if (n < form.size()) {
+            form.resize(n);
+            return form;
+        }
+        form.resize(n);
+    }
+}
+
+std::string ProfileString(const std::string& file, const char* section, const char* key) {
+    std::string value(32768, '\0');
+    value.resize(::GetPrivateProfileStringA(section, key, "", value.data(),
+                                            static_cast<DWORD>(value.size()), file.c_str()));
+    return value;
+}
+
+std::string Slashed(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// A file address of a long path as the launcher writes it; of the bytes it
+// encodes, only blanks stand in the names here.
+std::string AddressOf(const std::string& path) {
+    std::string address = "file:///";
+    for (const char c : Slashed(path))
+        address += c == ' ' ? std::string("%20") : std::string(1, c);
+    return address;
+}
+
+// Whether the system refuses to write into a read-only file: Windows does;
+// Wine run as root does not, as root's writes pass every file's mode.
+bool ReadOnlyFilesRefuseWrites(const std::string& path) {
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return true;
+    ::CloseHandle(file);
+    return false;
+}
+
+// The Windows folder's pages open with the test's fake browser for as long
+// as the object lives, set in the prefix's registry as an installed browser
+// sets itself; what ".htm" named before is put back afterwards.
+class HtmAssociation {
+public:
+    explicit HtmAssociation(const std::string& browser) {
+        HKEY key = nullptr;
+        if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, ".htm", 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+            existed_ = true;
+            DWORD type = 0;
+            DWORD size = 0;
+            if (::RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+                type == REG_SZ) {
+                std::string value(size, '\0');
+                ::RegQueryValueExA(key, nullptr, nullptr, &type,
+                                   reinterpret_cast<BYTE*>(value.data()), &size);
+                value.resize(value.find('\0') == std::string::npos ? value.size()
+                                                                   : value.find('\0'));
+                saved_ = value;
+            }
+            ::RegCloseKey(key);
+        }
+        const std::string command = "\"" + browser + "\" \"%1\"";
+        set_ = Set(".htm", ProgId) && Set(std::string(ProgId) + "\\shell\\open\\command", command);
+    }
+    HtmAssociation(const HtmAssociation&) = delete;
+    HtmAssociation& operator=(const HtmAssociation&) = delete;
+    ~HtmAssociation() {
+        const std::string base = ProgId;
+        for (const std::string& key :
+             {base + "\\shell\\open\\command", base + "\\shell\\open", base + "\\shell", base})
+            ::RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str());
+        if (!existed_) {
+            ::RegDeleteKeyA(HKEY_CLASSES_ROOT, ".htm");
+        } else if (saved_) {
+            (void)Set(".htm", *saved_);
+        } else {
+            HKEY key = nullptr;
+            if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, ".htm", 0, KEY_SET_VALUE, &key) ==
+                ERROR_SUCCESS) {
+                ::RegDeleteValueA(key, nullptr);
+                ::RegCloseKey(key);
+            }
+        }
+    }
+    [[nodiscard]] bool IsSet() const { return set_; }
+
+private:
+    static constexpr const char* ProgId = "PricoryOutsideTest.Page";
+    static bool Set(const std::string& key, const std::string& value) {
+        return ::RegSetValueA(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(),
+                              static_cast<DWORD>(value.size())) == ERROR_SUCCESS;
+    }
+    bool existed_ = false;
+    std::optional<std::string> saved_;
+    bool set_ = false;
+};
+
+// The settings files of the Windows folder and the ".htm" association are
+// shared by every program of the prefix: ctest's locks keep the other tests
+// away, and each is put back as it was found.
+class InstalledWizard : public ::testing::Test {
+protected:
+    const std::string install = FromEnvironment("PRICORYTEST_INSTALL_FOLDER");
+    const std::string work = FromEnvironment("PRICORYTEST_WORK_FOLDER");
+    const testsupport::RestoredFile settings{testsupport::WindowsFolder() + "\\pricory.ini"};
+    const testsupport::RestoredFile launcherSettings{testsupport::WindowsFolder() + "\\navrun.ini"};
+    // Under a folder named as the browser the wizard recognises by its path.
+    const std::string browser = work + "\\Netscape\\browser.exe";
+    const std::string record = work + "\\browser-record.txt";
+    const HtmAssociation association{browser};
+    std::unique_ptr<outside::StartedProgram> program;
+    HWND main = nullptr;
+
+    void SetUp() override {
+        ASSERT_FALSE(install.empty() || work.empty());
+        ASSERT_TRUE(association.IsSet());
+        ::CreateDirectoryA((work + "\\Netscape").c_str(), nullptr);
+        // The fake browser writes the command line it got into the record.
+        ASSERT_TRUE(::CopyFileA((platform::ExecutableDir() + "\\pricorytest-recorder.exe").c_str(),
+                                browser.c_str(), FALSE));
+        ::DeleteFileA(record.c_str());
+    }
+
+    void TearDown() override {
+        if (HasFailure() && program)
+            std::cout << "The windows of pricory.exe when the case failed:\n"
+                      << outside::Describe(program->Id()) << std::flush;
+    }
+
+    // "main dir" as the installer writes it: the folder with its backslash.
+    void GiveMainDir(const std::string& value) {
+        WriteFile(settings.path(), "[Settings]\r\nmain dir=" + value + "\r\n");
+    }
+
+    void Start(const std::string& workingDir = {}) {
+        program = std::make_unique<outside::StartedProgram>(
+            install + "\\pricory.exe",
+            testsupport::EnvironmentChanges{{"PRICORYTEST_RECORD", record}}, workingDir);
+        main = outside::WaitForMainWindow(*program, FormClass, "Pricory");
+        ASSERT_NE(main, nullptr) << "no main window; the program showed:\n"
+                                 << outside::Describe(program->Id());
+    }
+
+    HWND Button(const char* caption, HWND in = nullptr) const {
+        return outside::FindControl(in ? in : main, "Button", caption);
+    }
+
+    // Presses a button of the main window and fails when there is none.
+    void Press(const char* caption) {
+        HWND button = Button(caption);
+        ASSERT_NE(button, nullptr) << "no button \"" << caption << "\"";
+        outside::Click(button);
+    }
+
+    void TickCustom() {
+        HWND box = Button("I want to create a custom comparison shopper");
+        ASSERT_NE(box, nullptr);
+        outside::Click(box);
+        ASSERT_TRUE(outside::WaitUntil([&] { return outside::IsChecked(box); }));
+    }
+
+    HWND Memo() const { return outside::FindMultiLineEdit(main); }
+
+    // Next on the first page, then the code page with the code in its box.
+    void NextToTheCode() {
+        ASSERT_NO_FATAL_FAILURE(Press("Next &>"));
+        ASSERT_TRUE(outside::WaitUntil([&] {
+            HWND memo = Memo();
+            return memo && ::IsWindowVisible(memo) && !outside::TextOf(memo).empty();
+        })) << "the code page did not show";
+    }
+
+    // The message box the program shows with the caption "Pricory".
+    HWND WaitForMessage() const {
+        return outside::WaitForWindow(program->Id(), BoxClass, "Pricory", 10000);
+    }
+
+    void PressOk(HWND box) {
+        HWND ok = Button("OK", box);
+        ASSERT_NE(ok, nullptr) << "the message box has no OK button";
+        outside::Click(ok);
+        ASSERT_TRUE(outside::WaitUntil([&] { return !::IsWindow(box) || !::IsWindowVisible(box); }))
+            << "the message box stayed";
+    }
+
+    // "Pricory cannot locate your browser", then the Options dialog, left by
+    // Cancel.
+    void AnswerNoBrowserFound() {
+        HWND box = WaitForMessage();
+        ASSERT_NE(box, nullptr) << "no message";
+        EXPECT_EQ(::GetWindow(box, GW_OWNER), main);
+        const auto texts = outside::StaticTexts(box);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), NoBrowser), texts.end())
+            << "the message shows: " << ::testing::PrintToString(texts);
+        EXPECT_EQ(outside::IconOf(box), nullptr) << "this message has no icon";
+        ASSERT_NO_FATAL_FAILURE(PressOk(box));
+        HWND options = outside::WaitForWindow(program->Id(), FormClass, "Options", 10000);
+        ASSERT_NE(options, nullptr) << "the Options dialog did not open";
+        HWND cancel = Button("Cancel", options);
+        ASSERT_NE(cancel, nullptr);
+        outside::Click(cancel);
+        ASSERT_TRUE(outside::WaitUntil([&] { return !::IsWindowVisible(options); }));
+    }
+
+    // The close box ends the program, with status 0.
+    void CloseByTheCloseBox() {
+        ASSERT_NE(main, nullptr);
+        outside::PressCloseBox(main);
+        const auto status = program->WaitForExit(15000);
+        ASSERT_TRUE(status) << "still running after the close box";
+        EXPECT_EQ(*status, 0u);
+    }
+
+    // The command line the fake browser was started with, as words, once it
+    // has run.
+    std::optional<std::vector<std::string>> BrowserWords(int timeoutMs = 15000) const {
+        if (!outside::WaitUntil([&] { return Exists(record); }, timeoutMs))
+            return std::nullopt;
+        const std::string text = ReadFile(record);
+        return platform::SplitCommandLine(text.substr(0, text.find('\n')));
+    }
+
+    // What the installed pricory-code prints for the same entries.
+    std::string CodeCommandOutput(std::vector<std::string> args,
+                                  const std::string& workingDir = {}) const {
+        testsupport::ProgramRun run;
+        run.program = install + "\\pricory-code.exe";
+        run.args = std::move(args);
+        run.workingDir = workingDir;
+        return testsupport::RunProgram(run).out;
+    }
+
+    // The help viewer's text for the shown page.
+    std::string HelpViewerText() {
+        Press("&Help");
+        HWND viewer = nullptr;
+        EXPECT_TRUE(outside::WaitUntil([&] {
+            for (HWND w : outside::TopWindows(program->Id(), FormClass))
+                if (w != main && outside::TextOf(w) != "Options")
+                    viewer = w;
+            return viewer != nullptr;
+        })) << "no help viewer";
+        return viewer ? outside::TextOf(outside::FindMultiLineEdit(viewer)) : std::string{};
+    }
+};
+
+struct CodeCase {
+    const char* name;
+    bool custom;
+    bool compact;
+    std::string title, home, logo; // typed when custom
+};
+
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InstalledWizardCode : public InstalledWizard,
+                            public ::testing::WithParamInterface<CodeCase> {};
+
+// Next and Copy: the clipboard holds the code byte for byte, CR LF and all,
+// as pricory-code prints it for the same entries.
+TEST_P(InstalledWizardCode, CopyPutsWhatTheCodeCommandPrintsOnTheClipboard) {
+    const CodeCase& c = GetParam();
+    GiveMainDir(install + "\\");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    std::vector<std::string> options;
+    if (c.custom) {
+        ASSERT_NO_FATAL_FAILURE(TickCustom());
+        for (const auto& [label, text, option] :
+             {std::tuple{"Title for your Comparison Shopper ", c.title, "--title"},
+              std::tuple{"Your Home Page URL", c.home, "--home"},
+              std::tuple{"URL for your custom logo (Optional)", c.logo, "--logo"}}) {
+            HWND box = outside::ControlLabelledBy(main, label);
+            ASSERT_NE(box, nullptr) << "no box after \"" << label << "\"";
+            ASSERT_TRUE(outside::SetText(box, text));
+            options.insert(options.end(), {option, text});
+        }
+        options.push_back("--custom");
+    }
+    if (c.compact) {
+        HWND compact = Button("Compact");
+        ASSERT_NE(compact, nullptr);
+        outside::Click(compact);
+        ASSERT_TRUE(outside::WaitUntil([&] { return outside::IsChecked(compact); }));
+        options.push_back("--compact");
+    }
+    outside::EmptyTheClipboard();
+    ASSERT_NO_FATAL_FAILURE(NextToTheCode());
+    ASSERT_NO_FATAL_FAILURE(Press("Copy"));
+    std::optional<std::string> copied;
+    EXPECT_TRUE(outside::WaitUntil([&] {
+        copied = outside::ClipboardText();
+        return copied && !copied->empty();
+    })) << "nothing on the clipboard";
+
+    if (c.custom) {
+        // The ad folder, in the install folder, before pricory-code makes it.
+        EXPECT_EQ(ReadFile(install + "\\shopad\\shopperad.htm"), ReadFile(install + "\\sa.dat"));
+        EXPECT_EQ(ReadFile(install + "\\shopad\\banner.gif"), ReadFile(install + "\\b.dat"));
+    } else {
+        EXPECT_FALSE(Exists(install + "\\shopad")) << "the standard code touches no file";
+    }
+    const std::string printed = CodeCommandOutput(options);
+    ASSERT_FALSE(testsupport::CrLfLines(printed).empty()) << "pricory-code printed:\n" << printed;
+    const std::string seen = copied.value_or("");
+    EXPECT_TRUE(seen == printed) << outside::HexAroundFirstDifference(seen, printed);
+    ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, InstalledWizardCode,
+    ::testing::Values(CodeCase{"standard_full", false, false, {}, {}, {}},
+                      CodeCase{"custom_compact", true, true, "Joe's \"Best\" <Shop> & %s",
+                               "http://www.example.com/shop/", "http://www.example.com/logo.gif"}),
+    [](const auto& info) { return std::string{info.param.name}; });
+
+using InstalledWizardHome = InstalledWizard;
+
+// The custom check box with the home page box as it starts ("http://"): the
+// warning, owned by the main window, and after OK the focus in that box.
+TEST_F(InstalledWizardHome, NextWithTheInitialHomePageWarnsThenFocusesTheBox) {
+    GiveMainDir(install + "\\");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    HWND home = outside::ControlLabelledBy(main, "Your Home Page URL");
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(outside::TextOf(home), "http://");
+    ASSERT_NO_FATAL_FAILURE(TickCustom());
+    ASSERT_NO_FATAL_FAILURE(Press("Next &>"));
+
+    HWND box = WaitForMessage();
+    ASSERT_NE(box, nullptr) << "no message box with the caption \"Pricory\"";
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), main) << "the message is owned by the main window";
+    const auto texts = outside::StaticTexts(box);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), HomeWarning), texts.end())
+        << "the message shows: " << ::testing::PrintToString(texts);
+    EXPECT_NE(outside::IconOf(box), nullptr) << "the warning has its icon";
+    EXPECT_FALSE(::IsWindowEnabled(main)) << "the message is modal";
+    ASSERT_NO_FATAL_FAILURE(PressOk(box));
+
+    EXPECT_TRUE(outside::WaitUntil([&] { return outside::FocusIn(main) == home; }))
+        << "the focus is in " << outside::ClassOf(outside::FocusIn(main)) << " \""
+        << outside::TextOf(outside::FocusIn(main)) << "\"";
+    EXPECT_FALSE(::IsWindowVisible(Memo())) << "the first page stays";
+    EXPECT_FALSE(::IsWindowEnabled(Button("&< Back")));
+    EXPECT_FALSE(Exists(install + "\\shopad")) << "nothing was composed";
+    ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
+}
+
+using InstalledWizardBrowser = InstalledWizard;
+
+// Show in Browser through the real launcher: the association names the fake,
+// the wizard records it, and the launcher hands it the installed page.
+TEST_F(InstalledWizardBrowser, ShowInBrowserReachesTheBrowserThroughTheLauncher) {
+    GiveMainDir(install + "\\");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Press("Show in Browser"));
+    const auto words = BrowserWords();
+    ASSERT_TRUE(words) << "the fake browser did not run";
+    ASSERT_EQ(words->size(), 2u) << ::testing::PrintToString(*words);
+    // The wizard passes the page's short form; the launcher gives the browser
+    // the address with the drive's colon back.
+    EXPECT_EQ((*words)[1], "file:///" + Slashed(ShortForm(install + "\\shopper.htm")));
+
+    // The path is lower-cased before anything is recorded, the short form
+    // taken of that.
+    const std::string lowered = platform::LowerAscii(browser);
+    EXPECT_EQ(ProfileString(settings.path(), "Settings", "browser"), lowered);
+    EXPECT_EQ(ProfileString(settings.path(), "Settings", "main dir"), install + "\\");
+    EXPECT_EQ(ProfileString(launcherSettings.path(), "WWW-BROWSER", "PATH"), ShortForm(lowered));
+    EXPECT_NE(ShortForm(lowered), lowered) << "the work folder's name has a short form";
+    EXPECT_EQ(ProfileString(launcherSettings.path(), "WWW-BROWSER", "USER SET"), "Y");
+    EXPECT_TRUE(platform::EqualsIgnoringAsciiCase((*words)[0], ShortForm(lowered))) << (*words)[0];
+    EXPECT_TRUE(outside::TopWindows(program->Id(), BoxClass).empty()) << "no message";
+    ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
+}
+
+using InstalledWizardClose = InstalledWizard;
+
+TEST_F(InstalledWizardClose, TheCloseBoxEndsTheProgramWithZeroOnEitherPage) {
+    GiveMainDir(install + "\\");
+    for (const bool onCodePage : {false, true}) {
+        SCOPED_TRACE(onCodePage ? "on the code page" : "on the first page");
+        ASSERT_NO_FATAL_FAILURE(Start());
+        if (onCodePage) {
+            ASSERT_NO_FATAL_FAILURE(NextToTheCode());
+        }
+        ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
+        EXPECT_TRUE(outside::TopWindows(program->Id()).empty()) << "a window stayed";
+    }
+}
+
+// Settings and files as a user's machine may have them: no crash, nothing
+// lost, the behaviour's message where it gives one.
+using InstalledWizardBadInput = InstalledWizard;
+
+// "main dir" is read into 256 bytes: of 300 characters the first 255 name
+// the folder, as the help viewer's file name shows; the names built from it
+// are longer than the system's "A" functions take, so the page is not found
+// and no ad folder can be made, and the code is shown all the same.
+TEST_F(InstalledWizardBadInput, AMainDirOf300CharactersIsCutTo255) {
+    const std::string value = install + "\\" + std::string(300 - install.size() - 1, 'm');
+    GiveMainDir(value);
+    const std::string written = ReadFile(settings.path());
+    const std::string cut = value.substr(0, 255);
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    const std::string help = HelpViewerText();
+    EXPECT_NE(help.find(cut + "pricory.hlp"), std::string::npos) << help;
+    EXPECT_EQ(help.find(value.substr(0, 256)), std::string::npos) << help;
+
+    ASSERT_NO_FATAL_FAILURE(Press("Show in Browser"));
+    ASSERT_NO_FATAL_FAILURE(AnswerNoBrowserFound());
+    ASSERT_NO_FATAL_FAILURE(TickCustom());
+    HWND home = outside::ControlLabelledBy(main, "Your Home Page URL");
+    ASSERT_TRUE(outside::SetText(home, "http://www.example.com/"));
+    ASSERT_NO_FATAL_FAILURE(NextToTheCode());
+    EXPECT_EQ(outside::TextOf(Memo()),
+              CodeCommandOutput({"--custom", "--home", "http://www.example.com/"}));
+    ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
+    EXPECT_FALSE(BrowserWords(500)) << "no browser was started";
+    EXPECT_EQ(ReadFile(settings.path()), written) << "the settings file is as it was";
+}
+
+// Without "pricory.ini" every name is a bare one, in the folder the program
+// was started in (as a shortcut's "Start in" gives it): the ad folder is
+// made there, and the page there is shown.
+TEST_F(InstalledWizardBadInput, WithoutTheSettingsFileTheCurrentFolderServes) {
+    ASSERT_FALSE(Exists(settings.path()));
+    const std::string folder = work + "\\start-in";
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    for (const char* name : {"shopper.htm", "sa.dat", "b.dat", "pricory.hlp"})
+        ASSERT_TRUE(
+            ::CopyFileA((install + "\\" + name).c_str(), (folder + "\\" + name).c_str(), FALSE));
+    ASSERT_NO_FATAL_FAILURE(Start(folder));
+
+    ASSERT_NO_FATAL_FAILURE(TickCustom());
+    HWND home = outside::ControlLabelledBy(main, "Your Home Page URL");
+    ASSERT_TRUE(outside::SetText(home, "http://www.example.com/"));
+    ASSERT_NO_FATAL_FAILURE(NextToTheCode());
+    EXPECT_EQ(ReadFile(folder + "\\shopad\\banner.gif"), ReadFile(install + "\\b.dat"));
+    EXPECT_FALSE(Exists(install + "\\shopad"));
+    EXPECT_FALSE(Exists(settings.path())) << "composing writes no settings";
+
+    ASSERT_NO_FATAL_FAILURE(Press("&< Back"));
+    ASSERT_NO_FATAL_FAILURE(Press("Show in Browser"));
+    const auto words = BrowserWords();
+    ASSERT_TRUE(words) << "the fake browser did not run";
+    ASSERT_EQ(words->size(), 2u) << ::testing::PrintToString(*words);
+    // The launcher was started with the bare name and makes it whole with
+    // the folder it was started in, the wizard's.
+    EXPECT_TRUE(platform::EqualsIgnoringAsciiCase((*words)[1], AddressOf(folder + "\\shopper.htm")))
+        << (*words)[1];
+    EXPECT_EQ(ProfileString(settings.path(), "Settings", "browser"), platform::LowerAscii(browser));
+    ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
+}
+
+// A data file gone from the install folder: the page cannot be looked up, so
+// no browser is found, and the user is sent to the Options dialog; the rest
+// of the program goes on.
+TEST_F(InstalledWizardBadInput, AMissingPageSendsTheUserToTheOptions) {
+    GiveMainDir(install + "\\");
+    const std::string page = install + "\\shopper.htm";
+    const std::string aside = work + "\\shopper.htm.aside";
+    ASSERT_TRUE(::MoveFileA(page.c_str(), aside.c_str()));
+    struct PutBack {
+        const std::string& from;
+        const std::string& to;
+        ~PutBack() { ::MoveFileA(from.c_str(), to.c_str()); }
+    } putBack{aside, page};
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    ASSERT_NO_FATAL_FAILURE(Press("Show in Browser"));
+    ASSERT_NO_FATAL_FAILURE(AnswerNoBrowserFound());
+    ASSERT_NO_FATAL_FAILURE(NextToTheCode());
+    EXPECT_EQ(outside::TextOf(Memo()), CodeCommandOutput({}));
+    ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
+    EXPECT_FALSE(BrowserWords(500)) << "no browser was started";
+    EXPECT_FALSE(Exists(launcherSettings.path())) << "no browser was recorded";
+    EXPECT_EQ(ProfileString(settings.path(), "Settings", "browser"), "");
+}
+
+// A read-only "pricory.ini" is read as any other; the browser's record in it
+// is refused by the system (where it refuses) and the page is shown all the
+// same.
+TEST_F(InstalledWizardBadInput, AReadOnlySettingsFileStillStartsAndShowsThePage) {
+    GiveMainDir(install + "\\");
+    const std::string written = ReadFile(settings.path());
+    ASSERT_TRUE(::SetFileAttributesA(settings.path().c_str(), FILE_ATTRIBUTE_READONLY));
+    const bool refused = ReadOnlyFilesRefuseWrites(settings.path());
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    ASSERT_NO_FATAL_FAILURE(Press("Show in Browser"));
+    const auto words = BrowserWords();
+    ASSERT_TRUE(words) << "the fake browser did not run";
+    ASSERT_EQ(words->size(), 2u) << ::testing::PrintToString(*words);
+    EXPECT_EQ((*words)[1], "file:///" + Slashed(ShortForm(install + "\\shopper.htm")));
+    EXPECT_EQ(ProfileString(launcherSettings.path(), "WWW-BROWSER", "USER SET"), "Y");
+    ASSERT_NO_FATAL_FAILURE(NextToTheCode());
+    ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
+    if (refused) {
+        EXPECT_EQ(ReadFile(settings.path()), written) << "the read-only file is as it was";
+    } else {
+        EXPECT_EQ(ReadFile(settings.path()),
+                  written + "browser=" + platform::LowerAscii(browser) + "\r\n")
+            << "the system let the browser's record in; nothing else changed";
+    }
+    EXPECT_NE(::GetFileAttributesA(settings.path().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
+} // namespace
