@@ -81,6 +81,11 @@ std::string AddressOf(const std::string& path) {
 
 // Whether the system refuses to write into a read-only file: Windows does;
 // Wine run as root does not, as root's writes pass every file's mode.
+// Byte for byte, with a hex dump around the first difference when not.
+void ExpectSameBytes(const std::string& seen, const std::string& wanted) {
+    EXPECT_TRUE(seen == wanted) << outside::HexAroundFirstDifference(seen, wanted);
+}
+
 bool ReadOnlyFilesRefuseWrites(const std::string& path) {
     const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, 0, nullptr);
@@ -163,6 +168,7 @@ protected:
     const HtmAssociation association{browser};
     std::unique_ptr<outside::StartedProgram> program;
     HWND main = nullptr;
+    bool shown_ = false;
 
     void SetUp() override {
         ASSERT_FALSE(install.empty() || work.empty());
@@ -174,10 +180,15 @@ protected:
         ::DeleteFileA(record.c_str());
     }
 
-    void TearDown() override {
-        if (HasFailure() && program)
-            std::cout << "The windows of pricory.exe when the case failed:\n"
-                      << outside::Describe(program->Id()) << std::flush;
+    void TearDown() override { ShowWhatWasSeen(); }
+
+    // Once, while the program still runs: its windows as the case left them.
+    void ShowWhatWasSeen() {
+        if (!HasFailure() || !program || shown_)
+            return;
+        shown_ = true;
+        std::cout << "The windows of pricory.exe when the case failed:\n"
+                  << outside::Describe(program->Id()) << std::flush;
     }
 
     // "main dir" as the installer writes it: the folder with its backslash.
@@ -257,6 +268,7 @@ protected:
 
     // The close box ends the program, with status 0.
     void CloseByTheCloseBox() {
+        ShowWhatWasSeen();
         ASSERT_NE(main, nullptr);
         outside::PressCloseBox(main);
         const auto status = program->WaitForExit(15000);
@@ -356,8 +368,7 @@ TEST_P(InstalledWizardCode, CopyPutsWhatTheCodeCommandPrintsOnTheClipboard) {
     }
     const std::string printed = CodeCommandOutput(options);
     ASSERT_FALSE(testsupport::CrLfLines(printed).empty()) << "pricory-code printed:\n" << printed;
-    const std::string seen = copied.value_or("");
-    EXPECT_TRUE(seen == printed) << outside::HexAroundFirstDifference(seen, printed);
+    ExpectSameBytes(copied.value_or(""), printed);
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
 }
 
@@ -468,8 +479,8 @@ TEST_F(InstalledWizardBadInput, AMainDirOf300CharactersIsCutTo255) {
     HWND home = outside::ControlLabelledBy(main, "Your Home Page URL");
     ASSERT_TRUE(outside::SetText(home, "http://www.example.com/"));
     ASSERT_NO_FATAL_FAILURE(NextToTheCode());
-    EXPECT_EQ(outside::TextOf(Memo()),
-              CodeCommandOutput({"--custom", "--home", "http://www.example.com/"}));
+    ExpectSameBytes(outside::TextOf(Memo()),
+                    CodeCommandOutput({"--custom", "--home", "http://www.example.com/"}));
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
     EXPECT_FALSE(BrowserWords(500)) << "no browser was started";
     EXPECT_EQ(ReadFile(settings.path()), written) << "the settings file is as it was";
@@ -526,7 +537,7 @@ TEST_F(InstalledWizardBadInput, AMissingPageSendsTheUserToTheOptions) {
     ASSERT_NO_FATAL_FAILURE(Press("Show in Browser"));
     ASSERT_NO_FATAL_FAILURE(AnswerNoBrowserFound());
     ASSERT_NO_FATAL_FAILURE(NextToTheCode());
-    EXPECT_EQ(outside::TextOf(Memo()), CodeCommandOutput({}));
+    ExpectSameBytes(outside::TextOf(Memo()), CodeCommandOutput({}));
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
     EXPECT_FALSE(BrowserWords(500)) << "no browser was started";
     EXPECT_FALSE(Exists(launcherSettings.path())) << "no browser was recorded";
