@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <tuple>
 
 using testsupport::Exists;
 using testsupport::ReadFile;
@@ -285,6 +286,25 @@ protected:
         return platform::SplitCommandLine(text.substr(0, text.find('\n')));
     }
 
+    // Show in Browser, then the command line the fake browser was started
+    // with: its path and the address; nothing when it did not run.
+    std::vector<std::string> ShowInBrowserToTheFake() {
+        Press("Show in Browser");
+        const auto words = BrowserWords();
+        if (!words || words->size() != 2) {
+            ADD_FAILURE() << "the fake browser did not run with one address: "
+                          << ::testing::PrintToString(words.value_or(std::vector<std::string>{}));
+            return {};
+        }
+        return *words;
+    }
+
+    // The wizard passes the page's short form; the launcher gives the browser
+    // the address with the drive's colon back.
+    std::string InstalledPageAddress() const {
+        return "file:///" + Slashed(ShortForm(install + "\\shopper.htm"));
+    }
+
     // What the installed pricory-code prints for the same entries.
     std::string CodeCommandOutput(std::vector<std::string> args,
                                   const std::string& workingDir = {}) const {
@@ -418,13 +438,9 @@ using InstalledWizardBrowser = InstalledWizard;
 TEST_F(InstalledWizardBrowser, ShowInBrowserReachesTheBrowserThroughTheLauncher) {
     GiveMainDir(install + "\\");
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_NO_FATAL_FAILURE(Press("Show in Browser"));
-    const auto words = BrowserWords();
-    ASSERT_TRUE(words) << "the fake browser did not run";
-    ASSERT_EQ(words->size(), 2u) << ::testing::PrintToString(*words);
-    // The wizard passes the page's short form; the launcher gives the browser
-    // the address with the drive's colon back.
-    EXPECT_EQ((*words)[1], "file:///" + Slashed(ShortForm(install + "\\shopper.htm")));
+    const auto words = ShowInBrowserToTheFake();
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[1], InstalledPageAddress());
 
     // The path is lower-cased before anything is recorded, the short form
     // taken of that.
@@ -434,7 +450,7 @@ TEST_F(InstalledWizardBrowser, ShowInBrowserReachesTheBrowserThroughTheLauncher)
     EXPECT_EQ(ProfileString(launcherSettings.path(), "WWW-BROWSER", "PATH"), ShortForm(lowered));
     EXPECT_NE(ShortForm(lowered), lowered) << "the work folder's name has a short form";
     EXPECT_EQ(ProfileString(launcherSettings.path(), "WWW-BROWSER", "USER SET"), "Y");
-    EXPECT_TRUE(platform::EqualsIgnoringAsciiCase((*words)[0], ShortForm(lowered))) << (*words)[0];
+    EXPECT_TRUE(platform::EqualsIgnoringAsciiCase(words[0], ShortForm(lowered))) << words[0];
     EXPECT_TRUE(outside::TopWindows(program->Id(), BoxClass).empty()) << "no message";
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
 }
@@ -463,6 +479,7 @@ using InstalledWizardBadInput = InstalledWizard;
 // are longer than the system's "A" functions take, so the page is not found
 // and no ad folder can be made, and the code is shown all the same.
 TEST_F(InstalledWizardBadInput, AMainDirOf300CharactersIsCutTo255) {
+    ASSERT_LT(install.size(), 240u);
     const std::string value = install + "\\" + std::string(300 - install.size() - 1, 'm');
     GiveMainDir(value);
     const std::string written = ReadFile(settings.path());
@@ -507,14 +524,12 @@ TEST_F(InstalledWizardBadInput, WithoutTheSettingsFileTheCurrentFolderServes) {
     EXPECT_FALSE(Exists(settings.path())) << "composing writes no settings";
 
     ASSERT_NO_FATAL_FAILURE(Press("&< Back"));
-    ASSERT_NO_FATAL_FAILURE(Press("Show in Browser"));
-    const auto words = BrowserWords();
-    ASSERT_TRUE(words) << "the fake browser did not run";
-    ASSERT_EQ(words->size(), 2u) << ::testing::PrintToString(*words);
+    const auto words = ShowInBrowserToTheFake();
+    ASSERT_EQ(words.size(), 2u);
     // The launcher was started with the bare name and makes it whole with
     // the folder it was started in, the wizard's.
-    EXPECT_TRUE(platform::EqualsIgnoringAsciiCase((*words)[1], AddressOf(folder + "\\shopper.htm")))
-        << (*words)[1];
+    EXPECT_TRUE(platform::EqualsIgnoringAsciiCase(words[1], AddressOf(folder + "\\shopper.htm")))
+        << words[1];
     EXPECT_EQ(ProfileString(settings.path(), "Settings", "browser"), platform::LowerAscii(browser));
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
 }
@@ -554,11 +569,9 @@ TEST_F(InstalledWizardBadInput, AReadOnlySettingsFileStillStartsAndShowsThePage)
     const bool refused = ReadOnlyFilesRefuseWrites(settings.path());
     ASSERT_NO_FATAL_FAILURE(Start());
 
-    ASSERT_NO_FATAL_FAILURE(Press("Show in Browser"));
-    const auto words = BrowserWords();
-    ASSERT_TRUE(words) << "the fake browser did not run";
-    ASSERT_EQ(words->size(), 2u) << ::testing::PrintToString(*words);
-    EXPECT_EQ((*words)[1], "file:///" + Slashed(ShortForm(install + "\\shopper.htm")));
+    const auto words = ShowInBrowserToTheFake();
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[1], InstalledPageAddress());
     EXPECT_EQ(ProfileString(launcherSettings.path(), "WWW-BROWSER", "USER SET"), "Y");
     ASSERT_NO_FATAL_FAILURE(NextToTheCode());
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
