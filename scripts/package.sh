@@ -95,8 +95,11 @@ if [ ! -e "$WINEPREFIX/.pricory-prefix-ready" ]; then
     wineserver -w
     touch "$WINEPREFIX/.pricory-prefix-ready"
 fi
-# Started with its output elsewhere, so that it holds no pipe of a caller's.
+# The server and Wine's own services started with their output elsewhere:
+# started by the build's tool, they would hold the build's output pipe, and
+# the build would wait for them for ever.
 wineserver -p >/dev/null 2>&1 </dev/null
+wine wineboot >/dev/null 2>&1 </dev/null
 
 echo "== Windows installer: release build in $windows"
 cmake -S "$root" -B "$windows" -G Ninja \

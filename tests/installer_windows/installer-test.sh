@@ -47,8 +47,9 @@ shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Pricory.lnk'
 settings=$WINEPREFIX/drive_c/windows/pricory.ini
 launcher_settings=$WINEPREFIX/drive_c/windows/navrun.ini
 
+# Empty when the key or the value is missing.
 reg_value() {
-    win 30 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    { win 30 reg query "$1" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
         sed -n "s/^    $2    REG_[A-Z_]*    //p"
 }
 
