@@ -7,8 +7,9 @@ PRICORY_RUN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libglib2.0-d
 PRICORY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
     imagemagick chromium nodejs clang clang-format libclang-rt-14-dev libx11-dev dpkg-dev lintian)
 # Only for the Windows part of the test command (scripts/test-windows.sh),
-# which adds the i386 architecture that wine32 needs first.
-PRICORY_WINDOWS_TEST_PACKAGES=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-wine)
+# which adds the i386 architecture that wine32 needs first; nsis makes the
+# installer that its tests run.
+PRICORY_WINDOWS_TEST_PACKAGES=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-wine nsis)
 
 pricory_missing_packages() {
     local p

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the packages people install from into build/packages/: the Debian
-# package pricory_VERSION_amd64.deb and, once the Windows programs exist,
-# the Windows installer pricory-setup.exe.
+# package pricory_VERSION_amd64.deb and the Windows installer
+# pricory-setup.exe.
 #
 #   bash scripts/package.sh [--deb-only] [--build-dir DIR] [--out-dir DIR]
 #
@@ -65,38 +65,54 @@ echo "Debian package: $out/$deb"
 $deb_only && exit 0
 
 # The Windows installer: the Windows programs, cross-built with mingw-w64,
-# and the data files of the release build above, put together by makensis.
-# The installer script gets its inputs as defines:
-#   PRICORY_VERSION      the project's version
-#   PRICORY_PROGRAM_DIR  the folder holding pricory.exe, navrun.exe, pricory-code.exe
-#   PRICORY_DATA_DIR     the folder holding shopper.htm, sa.dat, b.dat, pricory.hlp
-#   PRICORY_OUTFILE      the installer to write
-nsi=$root/packaging/windows/pricory.nsi
-if [ ! -f "$nsi" ]; then
-    echo "Windows installer: skipped: ${nsi#"$root"/} is not in this tree yet (it comes with the Windows programs)"
-    exit 0
+# and their data files, staged as `cmake --install` lays them out and put
+# together by makensis (packaging/windows/make-installer.sh).
+# wine32 is a package of the i386 architecture, which dpkg must know first.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "The Windows installer needs the i386 architecture; add it as root with:" >&2
+        echo "  dpkg --add-architecture i386 && apt-get update" >&2
+        exit 1
+    fi
+    dpkg --add-architecture i386
 fi
-pricory_install_packages g++-mingw-w64-i686-posix nsis
+pricory_install_packages g++-mingw-w64-i686-posix wine wine32:i386 nsis
 windows=$root/build/package-windows
+
+# The build runs a tool of its own under Wine (the sample page is made by the
+# Windows build of the shopper code): a prefix of this script's own, with a
+# server started and stopped here. No window is shown, so no display.
+export WINEPREFIX=$root/build/package-windows-prefix
+. scripts/wine-env.sh
+export HOME=$root/build/package-windows-home
+unset DISPLAY
+trap 'wineserver -k >/dev/null 2>&1 </dev/null || true' EXIT
+if [ ! -e "$WINEPREFIX/.pricory-prefix-ready" ]; then
+    echo "== Windows installer: making the Wine prefix $WINEPREFIX"
+    rm -rf "$WINEPREFIX" "$HOME"
+    mkdir -p "$HOME"
+    wineboot -i >/dev/null 2>&1 </dev/null
+    wineserver -w
+    touch "$WINEPREFIX/.pricory-prefix-ready"
+fi
+# The server and Wine's own services started with their output elsewhere:
+# started by the build's tool, they would hold the build's output pipe, and
+# the build would wait for them for ever.
+wineserver -p >/dev/null 2>&1 </dev/null
+wine wineboot >/dev/null 2>&1 </dev/null
+
 echo "== Windows installer: release build in $windows"
 cmake -S "$root" -B "$windows" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
     -DPRICORY_BUILD_TESTS=OFF \
-    -DPRICORY_BUILD_BENCHMARKS=OFF >/dev/null
+    -DPRICORY_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=. -ffile-prefix-map=$windows=." >/dev/null
 cmake --build "$windows" -j "$jobs"
 for program in pricory navrun pricory-code; do
-    if [ ! -f "$windows/bin/$program.exe" ]; then
-        echo "Windows installer: skipped: the Windows build makes no $program.exe yet"
-        exit 0
-    fi
+    [ -f "$windows/bin/$program.exe" ] ||
+        { echo "package.sh: the Windows build made no $program.exe" >&2; exit 1; }
 done
-rm -f "$out/pricory-setup.exe"
-makensis -V2 \
-    -DPRICORY_VERSION="$version" \
-    -DPRICORY_PROGRAM_DIR="$windows/bin" \
-    -DPRICORY_DATA_DIR="$build/data" \
-    -DPRICORY_OUTFILE="$out/pricory-setup.exe" \
-    "$nsi"
-[ -f "$out/pricory-setup.exe" ] || { echo "package.sh: makensis made no pricory-setup.exe" >&2; exit 1; }
+bash packaging/windows/make-installer.sh "$windows" "$windows/installer-stage" \
+    "$out/pricory-setup.exe"
 echo "Windows installer: $out/pricory-setup.exe"

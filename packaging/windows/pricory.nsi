@@ -1,0 +1,167 @@
+; pricory-setup.exe: the three programs and the data files into one folder
+; under Program Files, "main dir" in the Windows folder's pricory.ini for the
+; wizard to find them, a Start-menu shortcut, and an uninstaller listed among
+; the installed programs. packaging/windows/make-installer.sh builds it:
+;
+;   makensis -DPRICORY_VERSION=1.0.0 -DPRICORY_PROGRAM_DIR=DIR -DPRICORY_DATA_DIR=DIR
+;            -DPRICORY_OUTFILE=pricory-setup.exe pricory.nsi
+;
+; The two folders are a `cmake --install` of the Windows build (both the
+; same folder there); the version is the project's one version number.
+
+!ifndef PRICORY_VERSION | PRICORY_PROGRAM_DIR | PRICORY_DATA_DIR | PRICORY_OUTFILE
+    !error "Give PRICORY_VERSION, PRICORY_PROGRAM_DIR, PRICORY_DATA_DIR and PRICORY_OUTFILE with -D"
+!endif
+
+Unicode true
+ManifestDPIAware true
+; Program Files and HKLM: only an administrator can write either.
+RequestExecutionLevel admin
+SetCompressor /SOLID lzma
+
+!define PRODUCT "Pricory"
+!define PUBLISHER "Pricory"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pricory"
+!define UNINSTALLER "uninstall.exe"
+; The wizard reads "main dir" from here through the bare name, which is the
+; Windows folder's file.
+!define SETTINGS_FILE "$WINDIR\pricory.ini"
+!define ICON "${__FILEDIR__}/../../src/app/win32/pricory.ico"
+
+; VIProductVersion wants four numbers; the project's version may have fewer.
+!searchparse "${PRICORY_VERSION}.0.0.0" "" VERSION_1 "." VERSION_2 "." VERSION_3 "." VERSION_4 "."
+
+Name "${PRODUCT}"
+OutFile "${PRICORY_OUTFILE}"
+InstallDir "$PROGRAMFILES\${PRODUCT}"
+; Installing again, an upgrade included, goes into the folder already in use
+; unless /D= or the directory page says otherwise.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${PRODUCT} ${PRICORY_VERSION}"
+
+VIProductVersion "${VERSION_1}.${VERSION_2}.${VERSION_3}.${VERSION_4}"
+VIFileVersion "${VERSION_1}.${VERSION_2}.${VERSION_3}.${VERSION_4}"
+VIAddVersionKey /LANG=0 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} Setup"
+VIAddVersionKey /LANG=0 "FileVersion" "${PRICORY_VERSION}"
+VIAddVersionKey /LANG=0 "ProductVersion" "${PRICORY_VERSION}"
+VIAddVersionKey /LANG=0 "OriginalFilename" "pricory-setup.exe"
+VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
+
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+Section "${PRODUCT}" SectionMain
+    SectionIn RO
+    SetOutPath "$INSTDIR"
+    ; Over an earlier version these replace its files; the settings files
+    ; in the Windows folder are not touched beyond "main dir".
+    SetOverwrite on
+    File "${PRICORY_PROGRAM_DIR}/pricory.exe"
+    File "${PRICORY_PROGRAM_DIR}/navrun.exe"
+    File "${PRICORY_PROGRAM_DIR}/pricory-code.exe"
+    File "${PRICORY_DATA_DIR}/shopper.htm"
+    File "${PRICORY_DATA_DIR}/sa.dat"
+    File "${PRICORY_DATA_DIR}/b.dat"
+    File "${PRICORY_DATA_DIR}/pricory.hlp"
+
+    ; A plain prefix for the wizard's file names: the folder and a backslash.
+    WriteINIStr "${SETTINGS_FILE}" "Settings" "main dir" "$INSTDIR\"
+
+    WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+
+    ; The programs are installed for every user of the machine, so is the
+    ; shortcut: the uninstaller, run by any administrator, then finds it.
+    SetShellVarContext all
+    ; The working folder is the install folder (SetOutPath above).
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\pricory.exe"
+
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${PRICORY_VERSION}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\pricory.exe"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    SectionGetSize ${SectionMain} $0
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+; pricory.ini is the user's as soon as the wizard has written "browser" into
+; it; once "main dir" is gone, a file holding nothing else is ours alone.
+Function un.DeleteSettingsFileIfEmpty
+    ClearErrors
+    FileOpen $0 "${SETTINGS_FILE}" r
+    ${If} ${Errors}
+        Return
+    ${EndIf}
+    StrCpy $2 "empty"
+    ${Do}
+        ClearErrors
+        FileRead $0 $1
+        ${If} ${Errors}
+            ${Break}
+        ${EndIf}
+        ${If} $1 != "$\r$\n"
+        ${AndIf} $1 != "$\n"
+        ${AndIf} $1 != "[Settings]$\r$\n"
+        ${AndIf} $1 != "[Settings]$\n"
+        ${AndIf} $1 != "[Settings]"
+            StrCpy $2 "used"
+            ${Break}
+        ${EndIf}
+    ${Loop}
+    FileClose $0
+    ${If} $2 == "empty"
+        Delete "${SETTINGS_FILE}"
+    ${EndIf}
+FunctionEnd
+
+Section "Uninstall"
+    Delete "$INSTDIR\pricory.exe"
+    Delete "$INSTDIR\navrun.exe"
+    Delete "$INSTDIR\pricory-code.exe"
+    Delete "$INSTDIR\shopper.htm"
+    Delete "$INSTDIR\sa.dat"
+    Delete "$INSTDIR\b.dat"
+    Delete "$INSTDIR\pricory.hlp"
+    ; The ad folder that a personalised code fills. Only its two files are
+    ; ours, and the install folder goes only when empty: whatever else the
+    ; user keeps there, a folder chosen with /D= included, stays.
+    Delete "$INSTDIR\shopad\shopperad.htm"
+    Delete "$INSTDIR\shopad\banner.gif"
+    RMDir "$INSTDIR\shopad"
+    Delete "$INSTDIR\${UNINSTALLER}"
+    RMDir "$INSTDIR"
+
+    ; The shortcut, the uninstall entry and "main dir" belong to the
+    ; installation that was made last; an older copy in another folder,
+    ; removed afterwards, leaves them to it.
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 == "$INSTDIR"
+        SetShellVarContext all
+        Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+        DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    ${EndIf}
+    ; A "main dir" left behind would send a copy of the wizard to a folder
+    ; that is gone; without it the wizard looks in its current folder.
+    ReadINIStr $0 "${SETTINGS_FILE}" "Settings" "main dir"
+    ${If} $0 == "$INSTDIR\"
+        DeleteINIStr "${SETTINGS_FILE}" "Settings" "main dir"
+        Call un.DeleteSettingsFileIfEmpty
+    ${EndIf}
+SectionEnd

@@ -1,0 +1,302 @@
+#!/usr/bin/env bash
+# pricory-setup.exe run as an administrator runs it, silently, under Wine in
+# a prefix of the test's own, then looked at from outside: the files, the
+# settings entry, the uninstall entry and the shortcut, the installed
+# programs at work, and what the uninstaller leaves.
+#
+#   installer-test.sh CASE SOURCE_DIR PREFIX INSTALLER STAGE PROBE VERSION
+#
+# CASE is make-prefix and remove-prefix (around the others), or one of
+# install-use-uninstall, install-over-install, chosen-folder. STAGE holds the
+# files the installer was made from; PROBE is installer-probe.exe.
+set -euo pipefail
+case_name=$1
+root=$2
+export WINEPREFIX=$3
+installer=$4
+stage=$5
+probe=$6
+version=$7
+. "$root/scripts/wine-env.sh"
+export HOME="$WINEPREFIX-home"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+ok() { echo "ok: $*"; }
+
+# Every Wine program under a bound: a GUI one that cannot reach its display
+# would otherwise wait for ever.
+win() {
+    local seconds=$1
+    shift
+    timeout "$seconds" wine "$@" </dev/null
+}
+
+# C:\Some\Folder as the host sees it.
+unix_of() {
+    local path=${1#C:\\}
+    printf '%s/drive_c/%s' "$WINEPREFIX" "${path//\\//}"
+}
+
+default_folder='C:\Program Files\Pricory'
+chosen='C:\Pricory Tools'
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pricory'
+shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Pricory.lnk'
+settings=$WINEPREFIX/drive_c/windows/pricory.ini
+launcher_settings=$WINEPREFIX/drive_c/windows/navrun.ini
+
+# Empty when the key or the value is missing.
+reg_value() {
+    { win 30 reg query "$1" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
+        sed -n "s/^    $2    REG_[A-Z_]*    //p"
+}
+
+# Everything in the prefix's drive C but the uninstaller's copy of itself in
+# the temporary folder, which Windows deletes at the next restart.
+snapshot() {
+    (cd "$WINEPREFIX/drive_c" && find . -mindepth 1 -printf '%P\n') |
+        grep -v '^users/[^/]*/Temp/~nsu' | LC_ALL=C sort
+}
+
+listing() {
+    (cd "$1" && find . -mindepth 1 -printf '%P\n') | LC_ALL=C sort
+}
+
+settings_lines() {
+    [ -f "$1" ] && tr -d '\r' <"$1"
+    return 0
+}
+
+# The installer's command line as a user types it: /D= takes the rest of
+# the line, blanks and all, unquoted.
+install() {
+    local line="\"Z:${installer//\//\\}\" /S${1:+ /D=$1}"
+    win 120 "$probe" run "$line" || fail "$line failed with status $?"
+}
+
+# The uninstaller run with /S copies itself to the temporary folder, starts
+# that copy and returns: the work is done once the folder is gone and the
+# copy has ended.
+uninstall() {
+    local folder=$1 dir
+    dir=$(unix_of "$folder")
+    win 60 "$folder\\uninstall.exe" /S || fail "uninstall.exe /S failed with status $?"
+    for _ in $(seq 300); do
+        [ -e "$dir" ] || uninstaller_running || return 0
+        sleep 0.1
+    done
+    [ -e "$dir" ] && fail "$folder is still there 30 s after the uninstaller: $(listing "$dir")"
+    fail "the uninstaller's copy still runs 30 s after it started"
+}
+
+uninstaller_running() {
+    local pid
+    for pid in $(pgrep -f '~nsu' || true); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+            return 0
+    done
+    return 1
+}
+
+# A case that fails leaves a fresh Windows again for the next one.
+clean_up_after_failure() {
+    local status=$?
+    [ "$status" -eq 0 ] && return 0
+    case $case_name in make-prefix | remove-prefix) return 0 ;; esac
+    win 30 reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
+    rm -rf "$(unix_of "$default_folder")" "$(unix_of "$chosen")" "$(unix_of "$shortcut")" \
+        "$settings" "$launcher_settings"
+    return "$status"
+}
+trap clean_up_after_failure EXIT
+
+expect_nothing_installed() {
+    [ ! -e "$(unix_of "$default_folder")" ] || fail "$default_folder is there before the installer ran"
+    win 30 reg query "$uninstall_key" >/dev/null 2>&1 && fail "$uninstall_key is there already"
+    [ ! -e "$(unix_of "$shortcut")" ] || fail "the shortcut is there already"
+    return 0
+}
+
+# The installation in FOLDER, as the installer leaves it.
+expect_installed() {
+    local folder=$1 dir found wanted file name value
+    dir=$(unix_of "$folder")
+    [ -d "$dir" ] || fail "no install folder $folder"
+    found=$(listing "$dir")
+    wanted=$({ listing "$stage"; echo uninstall.exe; } | LC_ALL=C sort)
+    [ "$found" = "$wanted" ] ||
+        fail "$folder holds"$'\n'"$found"$'\n'"instead of"$'\n'"$wanted"
+    for file in $(listing "$stage"); do
+        cmp -s "$stage/$file" "$dir/$file" || fail "$folder\\$file is not the file of this build"
+    done
+
+    # Exactly the folder and a backslash: the wizard glues names to it.
+    found=$(settings_lines "$settings" | grep -i '^main dir=' || true)
+    [ "$found" = "main dir=$folder\\" ] ||
+        fail "pricory.ini has \"${found}\" in place of \"main dir=$folder\\\": $(settings_lines "$settings")"
+    settings_lines "$settings" | grep -qx '\[Settings\]' || fail "pricory.ini has no [Settings]"
+
+    while IFS='|' read -r name value; do
+        found=$(reg_value "$uninstall_key" "$name")
+        [ "$found" = "$value" ] || fail "$uninstall_key $name is \"$found\", not \"$value\""
+    done <<EOF
+DisplayName|Pricory
+DisplayVersion|$version
+Publisher|Pricory
+UninstallString|"$folder\\uninstall.exe"
+QuietUninstallString|"$folder\\uninstall.exe" /S
+DisplayIcon|$folder\\pricory.exe
+InstallLocation|$folder
+NoModify|0x1
+NoRepair|0x1
+EOF
+
+    file=$(unix_of "$shortcut")
+    [ -f "$file" ] || fail "no shortcut $shortcut"
+    strings -a "$file" | grep -qxF "$folder\\pricory.exe" ||
+        fail "the shortcut does not lead to $folder\\pricory.exe"
+    strings -a -el "$file" | grep -qxF "$folder" || fail "the shortcut does not start in $folder"
+}
+
+expect_uninstalled() {
+    local folder=$1 before=$2 kept=$3 after
+    [ ! -e "$(unix_of "$folder")" ] || fail "$folder is still there"
+    [ ! -e "$(unix_of "$shortcut")" ] || fail "the shortcut is still there"
+    win 30 reg query "$uninstall_key" >/dev/null 2>&1 && fail "$uninstall_key is still there"
+    after=$(snapshot)
+    found=$(LC_ALL=C comm -3 <(echo "$before") <(echo "$after"))
+    [ "$found" = "$kept" ] ||
+        fail "after the uninstaller the prefix differs from before by"$'\n'"$found"$'\n'"instead of"$'\n'"${kept:-nothing}"
+    ! settings_lines "$settings" | grep -qi '^main dir=' ||
+        fail "pricory.ini still names the removed folder: $(settings_lines "$settings")"
+}
+
+case $case_name in
+make-prefix)
+    [ -n "${DISPLAY-}" ] || fail "the installed wizard needs the test command's display (DISPLAY)"
+    rm -rf "$WINEPREFIX" "$HOME"
+    mkdir -p "$HOME"
+    env -u DISPLAY timeout 100 wineboot -i >/dev/null 2>&1 </dev/null ||
+        fail "wineboot -i could not make $WINEPREFIX"
+    timeout 60 wineserver -w
+    # Its own server, with all its output elsewhere, so that it holds no
+    # pipe of ctest's; the cases find it through WINEPREFIX.
+    wineserver -p >/dev/null 2>&1 </dev/null
+    win 60 wineboot >/dev/null 2>&1
+    win 30 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    echo "windows installer: a fresh Wine prefix $WINEPREFIX with a server of its own"
+    ;;
+
+remove-prefix)
+    timeout 30 wineserver -k >/dev/null 2>&1 </dev/null || true
+    rm -rf "$WINEPREFIX" "$HOME"
+    echo "windows installer: the prefix and its server are gone"
+    ;;
+
+install-use-uninstall)
+    expect_nothing_installed
+    before=$(snapshot)
+    install
+    expect_installed "$default_folder"
+    ok "installed into $default_folder: $(listing "$(unix_of "$default_folder")" | tr '\n' ' ')"
+    ok "pricory.ini: $(settings_lines "$settings" | grep -i '^main dir=')"
+    ok "the uninstall entry and the Start-menu shortcut are there"
+
+    padded=$(echo "$version.0.0.0" | cut -d. -f1-4)
+    found=$(win 30 "$probe" version "$installer" | tr -d '\r')
+    [ "$found" = "FileVersion=$version"$'\n'"ProductVersion=$version"$'\n'"ProductName=Pricory"$'\n'"fixed=$padded" ] ||
+        fail "the installer's version resource holds"$'\n'"$found"
+    ok "the installer's version resource: $(tr '\n' ' ' <<<"$found")"
+
+    # The installed pricory-code finds the folder through "main dir" alone.
+    dir=$(unix_of "$default_folder")
+    code=$(win 60 "$default_folder\\pricory-code.exe" --custom --home http://www.example.com/) ||
+        fail "pricory-code.exe failed"
+    grep -q 'value="http://www.example.com/"' <<<"$code" || fail "the code has not the home page: $code"
+    cmp -s "$dir/shopad/shopperad.htm" "$dir/sa.dat" || fail "shopad\\shopperad.htm is not sa.dat"
+    cmp -s "$dir/shopad/banner.gif" "$dir/b.dat" || fail "shopad\\banner.gif is not b.dat"
+    ok "pricory-code.exe printed $(wc -l <<<"$code") lines and filled $default_folder\\shopad"
+
+    log=$(mktemp)
+    timeout 60 wine "$default_folder\\pricory.exe" </dev/null >"$log" 2>&1 &
+    wizard=$!
+    shown=$(win 60 "$probe" close-window Pricory 30 | tr -d '\r') || {
+        kill "$wizard" 2>/dev/null || true
+        fail "the installed pricory.exe showed no window: $(cat "$log")"
+    }
+    status=0
+    wait "$wizard" || status=$?
+    rm -f "$log"
+    [ "$status" -eq 0 ] || fail "pricory.exe ended with status $status after WM_CLOSE"
+    ok "the installed pricory.exe: $shown; closed, status 0"
+
+    uninstall "$default_folder"
+    # pricory.ini held nothing but "main dir", so it goes too.
+    expect_uninstalled "$default_folder" "$before" ""
+    ok "uninstalled: the programs, the data files, the ad folder, the shortcut and the entry are gone, and nothing else of ours is left"
+    ;;
+
+install-over-install)
+    expect_nothing_installed
+    before=$(snapshot)
+    install
+    dir=$(unix_of "$default_folder")
+    # The previous version's files, to be replaced: a changed program, a
+    # data file gone.
+    printf 'an older pricory-code.exe' >"$dir/pricory-code.exe"
+    rm -f "$dir/sa.dat"
+    # The user's entries, as the wizard writes them after the first install.
+    user_settings=$'[Settings]\r\nmain dir='"$default_folder"$'\\\r\nbrowser=c:\\browsers\\browser.exe\r\n'
+    user_launcher=$'[WWW-BROWSER]\r\nPATH=C:\\BROWSERS\\BROWSER.EXE\r\nUSER SET=Y\r\n'
+    printf '%s' "$user_settings" >"$settings"
+    printf '%s' "$user_launcher" >"$launcher_settings"
+    cp "$launcher_settings" "$HOME/navrun.ini.written"
+    install
+    expect_installed "$default_folder"
+    ok "installed twice: the second install replaced the files"
+    settings_lines "$settings" | grep -qxF 'browser=c:\browsers\browser.exe' ||
+        fail "pricory.ini lost the browser: $(settings_lines "$settings")"
+    cmp -s "$launcher_settings" "$HOME/navrun.ini.written" ||
+        fail "navrun.ini changed: $(settings_lines "$launcher_settings")"
+    ok "the user's entries are kept: pricory.ini \"browser\" and navrun.ini \"PATH\", \"USER SET\""
+
+    uninstall "$default_folder"
+    expect_uninstalled "$default_folder" "$before" $'\twindows/navrun.ini\n\twindows/pricory.ini'
+    [ "$(settings_lines "$settings")" = $'[Settings]\nbrowser=c:\\browsers\\browser.exe' ] ||
+        fail "after the uninstaller pricory.ini holds: $(settings_lines "$settings")"
+    cmp -s "$launcher_settings" "$HOME/navrun.ini.written" ||
+        fail "the uninstaller changed navrun.ini: $(settings_lines "$launcher_settings")"
+    ok "uninstalled: only the user's entries are left (pricory.ini \"browser\", navrun.ini)"
+    rm -f "$settings" "$launcher_settings"
+    ;;
+
+chosen-folder)
+    expect_nothing_installed
+    before=$(snapshot)
+    install "$chosen"
+    expect_installed "$chosen"
+    [ ! -e "$(unix_of "$default_folder")" ] || fail "$default_folder was made as well"
+    ok "installed into $chosen; pricory.ini: $(settings_lines "$settings" | grep -i '^main dir=')"
+
+    # A second copy in the usual folder, removed again: the entries are the
+    # chosen folder's once more only if that copy is the one made last.
+    install "$default_folder"
+    expect_installed "$default_folder"
+    install "$chosen"
+    uninstall "$default_folder"
+    expect_installed "$chosen"
+    ok "removing an older copy in $default_folder leaves the entry, the shortcut and \"main dir\" to $chosen"
+
+    uninstall "$chosen"
+    expect_uninstalled "$chosen" "$before" ""
+    ok "uninstalled from $chosen: nothing of ours is left"
+    ;;
+
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+[ "$case_name" = make-prefix ] || [ "$case_name" = remove-prefix ] ||
+    echo "windows installer: $case_name: passed"
