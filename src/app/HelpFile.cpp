@@ -129,21 +129,27 @@ std::string ToDisplayableUtf8(std::string_view text) {
 std::vector<HelpTopic> ParseHelpFile(std::string_view text) {
     std::vector<HelpTopic> topics;
     std::set<int> seen;
-    std::optional<TopicBuilder> current; // nothing in the comment and in a duplicate
+    // Closed in the comment before the first topic and in a duplicate. A flag
+    // beside a builder, not an optional one: GCC 12 warns falsely that the
+    // optional's vector may be destroyed uninitialised.
+    TopicBuilder current{0, {}};
+    bool open = false;
     const auto finish = [&] {
-        if (current)
-            topics.push_back(current->Take());
-        current.reset();
+        if (open)
+            topics.push_back(current.Take());
+        open = false;
     };
     Lines lines{text};
     std::string_view line;
     while (lines.Next(line)) {
         if (const auto start = ParseTopicStart(line)) {
             finish();
-            if (seen.insert(start->number).second)
-                current.emplace(start->number, start->title);
-        } else if (current) {
-            current->Add(line);
+            if (seen.insert(start->number).second) {
+                current = TopicBuilder{start->number, start->title};
+                open = true;
+            }
+        } else if (open) {
+            current.Add(line);
         }
     }
     finish();

@@ -20,7 +20,12 @@ std::string ViewerCaption(const toolkit::Application& application, std::string_v
 }
 
 std::string Quoted(std::string_view path) {
-    return "\"" + ToDisplayableUtf8(path) + "\"";
+    // Built up in place: GCC 12 warns falsely (-Wrestrict) about a literal
+    // added in front of a temporary string.
+    std::string quoted = "\"";
+    quoted += ToDisplayableUtf8(path);
+    quoted += '"';
+    return quoted;
 }
 
 } // namespace
