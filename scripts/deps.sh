@@ -34,3 +34,16 @@ pricory_install_packages() {
     apt-get update -qq || return 1
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || return 1
 }
+
+# wine32 is a package of the i386 architecture, which dpkg must know before
+# apt-get can install it. $1 says what needs it, for the line a non-root user
+# is given.
+pricory_add_i386() {
+    dpkg --print-foreign-architectures | grep -qx i386 && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "$1 needs the i386 architecture; add it as root with:" >&2
+        echo "  dpkg --add-architecture i386 && apt-get update" >&2
+        return 1
+    fi
+    dpkg --add-architecture i386
+}

@@ -67,15 +67,7 @@ $deb_only && exit 0
 # The Windows installer: the Windows programs, cross-built with mingw-w64,
 # and their data files, staged as `cmake --install` lays them out and put
 # together by makensis (packaging/windows/make-installer.sh).
-# wine32 is a package of the i386 architecture, which dpkg must know first.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "The Windows installer needs the i386 architecture; add it as root with:" >&2
-        echo "  dpkg --add-architecture i386 && apt-get update" >&2
-        exit 1
-    fi
-    dpkg --add-architecture i386
-fi
+pricory_add_i386 "The Windows installer" || exit 1
 pricory_install_packages g++-mingw-w64-i686-posix wine wine32:i386 nsis
 windows=$root/build/package-windows
 

@@ -23,15 +23,7 @@ if [ "${1-}" = --print-env ]; then
 fi
 
 . scripts/deps.sh
-# wine32 is a package of the i386 architecture, which dpkg must know first.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "The Windows tests need the i386 architecture; add it as root with:" >&2
-        echo "  dpkg --add-architecture i386 && apt-get update" >&2
-        exit 1
-    fi
-    dpkg --add-architecture i386
-fi
+pricory_add_i386 "The Windows tests" || exit 1
 pricory_install_packages "${PRICORY_RUN_PACKAGES[@]}" xvfb "${PRICORY_WINDOWS_TEST_PACKAGES[@]}"
 
 jobs=${PRICORY_JOBS:-$(nproc)}
