@@ -157,6 +157,10 @@ TEST_F(Win32ToolkitTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
         << "centred on the screen";
     EXPECT_LE(std::abs((frame.top + frame.bottom) - (area.top + area.bottom)), 1);
     EXPECT_EQ(mainWindow.HelpContext(), 500);
+    // The exe's own icon in the frame, as Explorer shows the program.
+    const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+    ASSERT_NE(icon, nullptr) << "the test exe carries the programs' resources";
+    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(w, GCLP_HICON)), icon);
 
     ShowActive(dialog);
     HWND d = Of(dialog);

@@ -124,7 +124,12 @@ void RegisterFormClass() {
     c.lpfnWndProc = FormProc;
     c.hInstance = GetModuleHandleA(nullptr);
     c.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    c.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    // The program's own icon, resource 1 of every exe the project builds
+    // (cmake/PricoryWindowsResources.cmake), so the frame and the task bar
+    // show what Explorer shows; an exe without one gets the system's.
+    c.hIcon = LoadIconA(c.hInstance, MAKEINTRESOURCEA(1));
+    if (c.hIcon == nullptr)
+        c.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
     c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     c.lpszClassName = FormClass;
     RegisterClassExA(&c);
