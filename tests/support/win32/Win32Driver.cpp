@@ -5,6 +5,7 @@
 #include "toolkit/win32/Win32Access.h"
 
 #include <algorithm>
+#include <commdlg.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -25,6 +26,8 @@ char* argvStorage[] = {programName, nullptr};
 // has depending on its kind.
 constexpr int ChooserNameCombo = 0x47c;
 constexpr int ChooserNameEdit = 0x480;
+// The id of its list of file types.
+constexpr int ChooserTypesCombo = 0x470;
 
 // The driver works on the application object that lives, as a user works on
 // the program that runs.
@@ -242,6 +245,35 @@ HWND ChooserNameBox(HWND chooser) {
     return box ? box : GetDlgItem(chooser, ChooserNameEdit);
 }
 
+std::vector<std::string> ComboItems(HWND combo) {
+    std::vector<std::string> items;
+    const LRESULT count = combo ? SendMessageA(combo, CB_GETCOUNT, 0, 0) : 0;
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length < 0)
+            continue;
+        std::string item(static_cast<std::size_t>(length) + 1, '\0');
+        const LRESULT got = SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                         reinterpret_cast<LPARAM>(item.data()));
+        item.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+// The whole path of the file the chooser would take now: its folder and the
+// name in its box, as it puts them together.
+std::string ChooserPath(HWND chooser) {
+    const LRESULT needed = SendMessageA(chooser, CDM_GETFILEPATH, 0, 0);
+    if (needed <= 0)
+        return "";
+    std::string path(static_cast<std::size_t>(needed), '\0');
+    const LRESULT got = SendMessageA(chooser, CDM_GETFILEPATH, static_cast<WPARAM>(path.size()),
+                                     reinterpret_cast<LPARAM>(path.data()));
+    path.resize(got > 0 ? static_cast<std::size_t>(got) - 1 : 0);
+    return path;
+}
+
 // Runs step after delayMs from inside whichever message loop runs then.
 std::map<UINT_PTR, std::function<void()>>& Steps() {
     static std::map<UINT_PTR, std::function<void()>> steps;
@@ -267,6 +299,34 @@ void Later(std::function<void()> step, int delayMs) {
         return;
     }
     Steps()[timer] = std::move(step);
+}
+
+// The chooser that was answered must close. Where it refuses the answer it
+// tells why in a box of its own, which would wait for a user who is not
+// there: that box fails the test with its text, and both go.
+void ExpectChooserToClose(HWND chooser, DWORD start = GetTickCount()) {
+    Later(
+        [chooser, start] {
+            if (!IsWindow(chooser) || !IsWindowVisible(chooser))
+                return;
+            for (HWND w : TopWindowsOfThisThread()) {
+                if (w == chooser || !IsSystemDialog(w) || GetWindow(w, GW_OWNER) != chooser)
+                    continue;
+                const auto texts = win32test::StaticTexts(w);
+                ADD_FAILURE() << "the chooser refused the answer: \"" << win32test::TextOf(w)
+                              << "\" " << (texts.empty() ? "" : texts.front());
+                PostMessageA(w, WM_COMMAND, IDOK, 0);
+                PostMessageA(chooser, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            if (GetTickCount() - start > 5000) {
+                ADD_FAILURE() << "the chooser did not close";
+                PostMessageA(chooser, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            ExpectChooserToClose(chooser, start);
+        },
+        20);
 }
 
 // Calls answer for the first modal window that opens after now; it returns
@@ -598,11 +658,15 @@ public:
             if (!IsSystemDialog(modal) || !IsChooser(modal))
                 return false;
             HWND name = ChooserNameBox(modal);
-            const auto chosen = answer({win32test::TextOf(modal), win32test::TextOf(name)});
+            const std::string named = win32test::TextOf(name);
+            const auto chosen =
+                answer({win32test::TextOf(modal), named.empty() ? "" : ChooserPath(modal),
+                        ComboItems(GetDlgItem(modal, ChooserTypesCombo))});
             // As a user would: the name typed into the chooser's box.
             if (chosen)
                 SetWindowTextA(name, chosen->c_str());
             PostMessageA(modal, WM_COMMAND, chosen ? IDOK : IDCANCEL, 0);
+            ExpectChooserToClose(modal);
             return true;
         });
     }
