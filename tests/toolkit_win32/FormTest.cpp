@@ -340,6 +340,16 @@ TEST_F(Win32ToolkitTest, EachLabelIsMadeRightBeforeTheControlItNames) {
                  .bounds = {8, 150, 150, 60},
                  .tabOrder = 3,
                  .labelledBy = "NamedGroup"},
+                {.kind = ControlKind::Label,
+                 .name = "LabelOutside",
+                 .bounds = {0, 0, 100, 13},
+                 .text = "Named from & outside"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditFar",
+                 .container = "NamedGroup",
+                 .bounds = {160, 36, 100, 21},
+                 .tabOrder = 4,
+                 .labelledBy = "LabelOutside"},
             },
     });
     const auto before = [&](const char* name) {
@@ -348,7 +358,30 @@ TEST_F(Win32ToolkitTest, EachLabelIsMadeRightBeforeTheControlItNames) {
     EXPECT_EQ(before("EditTitled"), Of(window.Find("LabelPlain")));
     EXPECT_EQ(before("EditAbove"), Of(window.Find("LabelBelow"))) << "whatever their places";
     EXPECT_EQ(before("EditNone"), Of(window.Find("EditTitled"))) << "named by no label";
-    EXPECT_EQ(before("MemoGroup"), Of(window.Find("EditNone"))) << "named by the group around it";
+    // Where the describing control cannot stand right before the box, a
+    // hidden label of its own carries the text there, after the box before.
+    const struct {
+        const char* box;
+        const char* madeBefore;
+        const char* name;
+        bool prefix; // an "&" marks an access key, as in the describing caption
+    } namedFromElsewhere[] = {
+        {"MemoGroup", "EditNone", "The group", true},
+        {"EditFar", "MemoGroup", "Named from & outside", false},
+    };
+    for (const auto& c : namedFromElsewhere) {
+        HWND namer = before(c.box);
+        EXPECT_EQ(ClassOf(namer), "Static") << c.box;
+        EXPECT_EQ(TextOf(namer), c.name) << c.box;
+        EXPECT_FALSE(StyleOf(namer) & WS_VISIBLE) << c.box << ": not drawn";
+        EXPECT_EQ((StyleOf(namer) & SS_NOPREFIX) == 0, c.prefix) << c.box;
+        EXPECT_EQ(GetWindow(namer, GW_HWNDPREV), Of(window.Find(c.madeBefore))) << c.box;
+    }
+    // The name follows the describing text when it changes.
+    window.Get<toolkit::GroupBox>("NamedGroup").SetText("Renamed group");
+    window.Get<toolkit::Label>("LabelOutside").SetText("Renamed label");
+    EXPECT_EQ(TextOf(before("MemoGroup")), "Renamed group");
+    EXPECT_EQ(TextOf(before("EditFar")), "Renamed label");
     // The tab order is the description's still.
     EXPECT_EQ(GetWindow(Of(window.Find("NamedGroup")), GW_CHILD), Of(window.Find("LabelBelow")));
 }

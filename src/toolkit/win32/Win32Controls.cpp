@@ -196,7 +196,10 @@ template <typename Interface> class CaptionControl final : public Win32Control<I
 public:
     using Win32Control<Interface>::Win32Control;
     [[nodiscard]] std::string Text() const override { return TextOf(this->Window()); }
-    void SetText(std::string_view text) override { SetTextOf(this->Window(), text); }
+    void SetText(std::string_view text) override {
+        SetTextOf(this->Window(), text);
+        this->form_.TextChanged(*this, text);
+    }
 };
 
 class LabelControl final : public Win32Control<Label> {
@@ -209,6 +212,7 @@ public:
     [[nodiscard]] std::string Text() const override { return TextOf(Window()); }
     void SetText(std::string_view text) override {
         SetTextOf(Window(), text);
+        form_.TextChanged(*this, text);
         Fit();
     }
 
@@ -246,7 +250,10 @@ public:
         SetChecked(d.checked);
     }
     [[nodiscard]] std::string Text() const override { return TextOf(this->Window()); }
-    void SetText(std::string_view text) override { SetTextOf(this->Window(), text); }
+    void SetText(std::string_view text) override {
+        SetTextOf(this->Window(), text);
+        this->form_.TextChanged(*this, text);
+    }
     [[nodiscard]] bool Checked() const override {
         return SendMessageA(this->Window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
@@ -281,7 +288,10 @@ public:
     ButtonControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
         : Win32Control(form, d, window, color), modalResult_(d.modalResult) {}
     [[nodiscard]] std::string Text() const override { return TextOf(Window()); }
-    void SetText(std::string_view text) override { SetTextOf(Window(), text); }
+    void SetText(std::string_view text) override {
+        SetTextOf(Window(), text);
+        form_.TextChanged(*this, text);
+    }
     void Notified(int code) override {
         Win32Control::Notified(code);
         if (code != BN_CLICKED || !Enabled())

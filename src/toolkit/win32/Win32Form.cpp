@@ -209,6 +209,8 @@ void FormImpl::Build(const FormDescription& description) {
             parent = dynamic_cast<WindowHolder&>(*container).Window();
             inherited = colors.at(d->container);
         }
+        if (!d->labelledBy.empty())
+            NameFor(description, *d, parent);
         auto control = BuildControl(*this, *d, parent, id++, inherited);
         HWND window = dynamic_cast<WindowHolder&>(*control).Window();
         colors.emplace(d->name, dynamic_cast<WindowHolder&>(*control).TextColor());
@@ -232,6 +234,43 @@ void FormImpl::Build(const FormDescription& description) {
     for (const auto& control : controls_)
         if (HoldsControls(control->Kind()))
             Align(dynamic_cast<WindowHolder&>(*control).Window());
+}
+
+// A screen reader on this system names a text box by the system's own rule:
+// after the label made right before it among its siblings. Where the control
+// that describes a box cannot stand there (the group box around it, a label
+// in another container), a label of its own carries that text to the reader.
+// It is hidden, as the system's guidance has it for a label not to be drawn:
+// the rule still finds it, and the text is not shown twice.
+void FormImpl::NameFor(const FormDescription& description, const ControlDescription& d,
+                       WindowHandle parent) {
+    HWND last = GetWindow(parent, GW_CHILD);
+    if (last)
+        last = GetWindow(last, GW_HWNDLAST);
+    const Control* madeBefore = last ? ControlOf(last) : nullptr;
+    if (madeBefore && madeBefore->Name() == d.labelledBy &&
+        madeBefore->Kind() == ControlKind::Label)
+        return;
+    const auto describing =
+        std::find_if(description.controls.begin(), description.controls.end(),
+                     [&](const ControlDescription& other) { return other.name == d.labelledBy; });
+    if (describing == description.controls.end())
+        return;
+    // A caption's "&" marks its access key, which the reader leaves out; a
+    // label shows it as written.
+    const DWORD prefix = describing->kind == ControlKind::Label ? SS_NOPREFIX : 0;
+    HWND namer = CreateWindowExA(0, "STATIC", "", WS_CHILD | prefix, 0, 0, 0, 0, parent, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    if (!namer)
+        throw std::runtime_error("the name of " + d.name + " could not be given");
+    SetTextOf(namer, describing->text);
+    namers_.emplace(d.labelledBy, namer);
+}
+
+void FormImpl::TextChanged(const Control& control, std::string_view text) {
+    const auto [from, to] = namers_.equal_range(control.Name());
+    for (auto namer = from; namer != to; ++namer)
+        SetTextOf(namer->second, text);
 }
 
 // The system's radio buttons exclude the others of their group, and the

@@ -48,6 +48,8 @@ public:
     [[nodiscard]] int HelpContextAt(WindowHandle window) const;
     [[nodiscard]] WindowHolder* HolderOf(WindowHandle window) const;
     [[nodiscard]] Control* ControlOf(WindowHandle window) const;
+    // A control's text is now this; the names it gives follow it.
+    void TextChanged(const Control& control, std::string_view text);
     // A control of this form received the focus.
     void FocusEntered(Control& control);
     // The container's aligned controls fill it again.
@@ -63,6 +65,8 @@ public:
 
 private:
     void Build(const FormDescription& description);
+    void NameFor(const FormDescription& description, const ControlDescription& d,
+                 WindowHandle parent);
     void MarkGroups(WindowHandle container);
     void Place();
     void CloseRequested();
@@ -84,6 +88,9 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::string, Control*, std::less<>> byName_;
     std::map<WindowHandle, Control*> byWindow_;
+    // The hidden labels that give a box the text of the control that
+    // describes it, by that control's name.
+    std::multimap<std::string, WindowHandle, std::less<>> namers_;
     // For each container, its controls aligned to the bottom and the one
     // that fills the rest.
     std::map<WindowHandle, std::pair<std::vector<WindowHandle>, WindowHandle>> aligned_;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <oleacc.h>
 #include <set>
 #include <string>
 
@@ -178,26 +179,60 @@ bool WholeTextShown(HWND w, toolkit::ControlKind kind, const std::string& text) 
     return whole;
 }
 
-// As a screen reader names a control on this system: a button, a check box
-// or a group box by its caption, without its access key mark; a text box by
-// the label made right before it.
+// A text of the system's own (UTF-16) in the form the window's texts have:
+// UTF-8 for a window made with the wide functions, the ANSI code page for
+// the others.
+std::string InWindowsEncoding(HWND w, const wchar_t* text, int length) {
+    const UINT codePage = IsWindowUnicode(w) ? CP_UTF8 : CP_ACP;
+    const int bytes = WideCharToMultiByte(codePage, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string converted(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(codePage, 0, text, length, converted.data(), bytes, nullptr, nullptr);
+    return converted;
+}
+
+// The name a screen reader announces for the control, asked of the
+// system's accessibility layer as a reader asks it; empty for none.
+std::string AccessibleNameOf(HWND w) {
+    // Once for the thread; the layer's objects are COM objects.
+    static const bool comReady = SUCCEEDED(CoInitialize(nullptr));
+    if (!comReady)
+        ADD_FAILURE() << "COM could not be started";
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible))) ||
+        !accessible) {
+        ADD_FAILURE() << "no accessible object for " << win32test::ClassOf(w);
+        return "";
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    const HRESULT got = accessible->get_accName(self, &name);
+    accessible->Release();
+    if (got != S_OK || !name)
+        return "";
+    std::string text = InWindowsEncoding(w, name, static_cast<int>(SysStringLen(name)));
+    SysFreeString(name);
+    return text;
+}
+
+// As a screen reader names a control on this system, through the system's
+// rules: a button, a check box or a group box by its caption, a text box by
+// the label made right before it. The label told is that one, where it is
+// one of the window's controls.
 void ScreenReading(toolkit::Form& form, HWND w, toolkit::ControlKind kind, ControlState& state) {
     using toolkit::ControlKind;
+    // Read out without the blanks around it.
+    state.accessibleName = std::string{platform::Trim(AccessibleNameOf(w))};
     if (kind == ControlKind::Edit || kind == ControlKind::Memo) {
         HWND before = GetWindow(w, GW_HWNDPREV);
         toolkit::Control* label = before ? ControlOfWindow(form, before) : nullptr;
-        if (label && label->Kind() == ControlKind::Label) {
+        if (label && label->Kind() == ControlKind::Label)
             state.accessibleLabel = label->Name();
-            // Read out without the blanks around it.
-            state.accessibleName = std::string{platform::Trim(win32test::TextOf(before))};
-        }
-        return;
     }
-    std::string name = win32test::TextOf(w);
-    if (kind != ControlKind::Label)
-        for (std::size_t at = 0; (at = name.find('&', at)) != std::string::npos; ++at)
-            name.erase(at, 1);
-    state.accessibleName = name;
 }
 
 // The nearest container of a control that is one of the program's controls
