@@ -39,6 +39,8 @@ public:
     int ShowModal() override;
     void SetModalResult(int result) override;
     [[nodiscard]] bool RunsModally() const { return inModal_; }
+    // What the bytes of its texts and its controls' texts mean.
+    [[nodiscard]] TextEncoding Texts() const { return texts_; }
 
     [[nodiscard]] WindowHandle Window() const { return window_.get(); }
     [[nodiscard]] ApplicationImpl& Application() const { return application_; }
@@ -76,6 +78,7 @@ private:
     ApplicationImpl& application_;
     std::string name_;
     std::string caption_;
+    TextEncoding texts_;
     int helpContext_;
     Placement placement_;
     int left_;

@@ -147,8 +147,46 @@ LOGFONTA FontOf(HWND w) {
     return font;
 }
 
+// Whether the form's texts are UTF-8, shown as the system's characters; the
+// others are the bytes of the ANSI code page.
+bool Utf8Texts(toolkit::Form& form) {
+    return toolkit::win32::TextsOf(form) == toolkit::TextEncoding::Utf8;
+}
+
+// A text of the system's own (UTF-16) as UTF-8 or in the ANSI code page.
+std::string Narrowed(std::wstring_view text, bool utf8) {
+    const UINT codePage = utf8 ? CP_UTF8 : CP_ACP;
+    const int length = static_cast<int>(text.size());
+    const int bytes =
+        WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string converted(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(codePage, 0, text.data(), length, converted.data(), bytes, nullptr,
+                            nullptr);
+    return converted;
+}
+
+// The text of one of the form's windows as it shows it: read as the
+// system's characters where its texts are UTF-8, as bytes otherwise.
+std::string ShownTextOf(toolkit::Form& form, HWND w) {
+    return Utf8Texts(form) ? Narrowed(win32test::WideTextOf(w), true) : win32test::TextOf(w);
+}
+
+// The text a window shows, measured as it draws it.
+int MeasureText(bool utf8, HDC dc, const std::string& text, RECT& area, UINT format) {
+    if (!utf8)
+        return DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
+    const int units =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(units, 0)), L'\0');
+    if (units > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                            units);
+    return DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &area, format);
+}
+
 // Whether the control's window shows all of its text in the font it has.
-bool WholeTextShown(HWND w, toolkit::ControlKind kind, const std::string& text) {
+bool WholeTextShown(HWND w, toolkit::ControlKind kind, const std::string& text, bool utf8) {
     HDC dc = GetDC(w);
     if (!dc)
         return false;
@@ -159,14 +197,12 @@ bool WholeTextShown(HWND w, toolkit::ControlKind kind, const std::string& text) 
     bool whole = true;
     if (kind == toolkit::ControlKind::Label && (style & SS_TYPEMASK) != SS_LEFTNOWORDWRAP) {
         RECT needed{0, 0, client.right, 0};
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &needed,
-                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        MeasureText(utf8, dc, text, needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         whole = needed.bottom <= client.bottom;
     } else if (kind != toolkit::ControlKind::Memo) {
         RECT needed{0, 0, 0, 0};
         const UINT prefix = kind == toolkit::ControlKind::Label ? DT_NOPREFIX : 0;
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &needed,
-                  DT_CALCRECT | DT_SINGLELINE | prefix);
+        MeasureText(utf8, dc, text, needed, DT_CALCRECT | DT_SINGLELINE | prefix);
         // A check box or a radio button draws its mark before the text.
         const int mark =
             kind == toolkit::ControlKind::CheckBox || kind == toolkit::ControlKind::RadioButton
@@ -179,21 +215,9 @@ bool WholeTextShown(HWND w, toolkit::ControlKind kind, const std::string& text) 
     return whole;
 }
 
-// A text of the system's own (UTF-16) in the form the window's texts have:
-// UTF-8 for a window made with the wide functions, the ANSI code page for
-// the others.
-std::string InWindowsEncoding(HWND w, const wchar_t* text, int length) {
-    const UINT codePage = IsWindowUnicode(w) ? CP_UTF8 : CP_ACP;
-    const int bytes = WideCharToMultiByte(codePage, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string converted(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
-    if (bytes > 0)
-        WideCharToMultiByte(codePage, 0, text, length, converted.data(), bytes, nullptr, nullptr);
-    return converted;
-}
-
 // The name a screen reader announces for the control, asked of the
 // system's accessibility layer as a reader asks it; empty for none.
-std::string AccessibleNameOf(HWND w) {
+std::string AccessibleNameOf(HWND w, bool utf8) {
     // Once for the thread; the layer's objects are COM objects.
     static const bool comReady = SUCCEEDED(CoInitialize(nullptr));
     if (!comReady)
@@ -214,7 +238,7 @@ std::string AccessibleNameOf(HWND w) {
     accessible->Release();
     if (got != S_OK || !name)
         return "";
-    std::string text = InWindowsEncoding(w, name, static_cast<int>(SysStringLen(name)));
+    std::string text = Narrowed(std::wstring_view{name, SysStringLen(name)}, utf8);
     SysFreeString(name);
     return text;
 }
@@ -226,7 +250,7 @@ std::string AccessibleNameOf(HWND w) {
 void ScreenReading(toolkit::Form& form, HWND w, toolkit::ControlKind kind, ControlState& state) {
     using toolkit::ControlKind;
     // Read out without the blanks around it.
-    state.accessibleName = std::string{platform::Trim(AccessibleNameOf(w))};
+    state.accessibleName = std::string{platform::Trim(AccessibleNameOf(w, Utf8Texts(form)))};
     if (kind == ControlKind::Edit || kind == ControlKind::Memo) {
         HWND before = GetWindow(w, GW_HWNDPREV);
         toolkit::Control* label = before ? ControlOfWindow(form, before) : nullptr;
@@ -451,7 +475,7 @@ public:
             return std::nullopt;
         HWND w = toolkit::win32::WindowOf(*form);
         WindowState state;
-        state.caption = win32test::TextOf(w);
+        state.caption = ShownTextOf(*form, w);
         state.visible = IsWindowVisible(w) != FALSE;
         state.active = GetActiveWindow() == w;
         RECT client;
@@ -514,7 +538,7 @@ public:
         HWND w = WindowOf(*found);
         const LONG style = GetWindowLongA(w, GWL_STYLE);
         ControlState state;
-        std::string text = win32test::TextOf(w);
+        std::string text = ShownTextOf(form, w);
         // The lines of a text box joined by "\n", as shown.
         for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
             text.replace(at, 2, "\n");
@@ -543,7 +567,7 @@ public:
                 (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ||
                 (HIWORD(defaultId) == DC_HASDEFID && LOWORD(defaultId) == GetDlgCtrlID(w));
         }
-        state.wholeTextShown = WholeTextShown(w, kind, win32test::TextOf(w));
+        state.wholeTextShown = WholeTextShown(w, kind, ShownTextOf(form, w), Utf8Texts(form));
         ScreenReading(form, w, kind, state);
         return state;
     }
