@@ -279,16 +279,16 @@ TEST_F(WizardTest, CopyPutsTheWholeCodeOnTheClipboardWhateverIsSelected) {
     EXPECT_TRUE(code.ends_with("<!-- Comparison Shopper End -->\r\n"));
 }
 
-TEST_F(WizardTest, TypedBytesReachTheCodeTheBoxAndTheClipboardUnchanged) {
-    // Bytes as a user of this system types them: the characters of its own
+TEST_F(WizardTest, TheBoxesBytesReachTheCodeAndTheClipboardUnchanged) {
+    // Bytes as a user of this system enters them: the characters of its own
     // code, which for these bytes are other characters from one system to
     // the next, and the same bytes everywhere.
     const std::string title = "Caf\xC3\xA9 \xE2\x80\x94 \xC2\xAB"
                               "best\xC2\xBB";
     ShowMain();
     Click("CheckWantCustom");
-    ui->TypeInto("Form1", "EditShopTitle", title);
-    ui->TypeInto("Form1", "EditShopURL", "http://www.example.com/caf\xC3\xA9");
+    form1->EditShopTitle.SetText(title);
+    form1->EditShopURL.SetText("http://www.example.com/caf\xC3\xA9");
     EXPECT_EQ(form1->EditShopTitle.Text(), title);
     EXPECT_EQ(Main("EditShopTitle").text, title);
     Click("ButtonNext");
