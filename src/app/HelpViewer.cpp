@@ -42,6 +42,8 @@ toolkit::FormDescription HelpViewerDescription(std::string_view windowName) {
         .helpContext = 0, // F1 in the viewer asks for no further topic
         // Running text is read, not scanned like the wizard's labels: a size up.
         .fontPixels = 13,
+        // The help file is UTF-8, whatever the system's own code is.
+        .texts = toolkit::TextEncoding::Utf8,
         .controls =
             {
                 {.kind = ControlKind::Panel,

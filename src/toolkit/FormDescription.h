@@ -70,6 +70,12 @@ enum class BorderStyle {
 
 enum class Placement { ScreenCenter, Designed };
 
+// What the bytes of a window's texts mean. System: the system's own code
+// for the program's texts, the bytes typed being the bytes kept (on Linux
+// that is UTF-8). Utf8: UTF-8 on every system, for text read from a UTF-8
+// file, shown as its characters whatever the system's code is.
+enum class TextEncoding { System, Utf8 };
+
 struct FormDescription {
     std::string name;
     std::string caption;
@@ -81,7 +87,8 @@ struct FormDescription {
     int top = 0;
     int helpContext = 0;
     std::string fontName = "MS Sans Serif";
-    int fontPixels = 11; // at 96 dots per inch
+    int fontPixels = 11;                       // at 96 dots per inch
+    TextEncoding texts = TextEncoding::System; // its caption and every control's
     std::vector<ControlDescription> controls;
 };
 

@@ -203,6 +203,17 @@ TEST_F(HelpViewerTest, ShowsWhatCannotBeDecodedAsReplacementCharacters) {
     EXPECT_EQ(Caption(), "Pricory Help - Bad\xEF\xBF\xBD");
 }
 
+TEST_F(HelpViewerTest, ShowsTheCharactersOfTheUtf8File) {
+    // Beyond ASCII and beyond any one system's own code page.
+    const std::string title = "Caf\xC3\xA9 \xE2\x80\x94 \xE2\x80\x9Cquoted\xE2\x80\x9D";
+    const std::string text =
+        "\xE2\x86\x92 \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xF0\x9F\x98\x80";
+    testsupport::WriteFile(helpFile, "@topic 1 " + title + "\n" + text + "\n");
+    viewer.Show(helpFile + ">proc1", 1);
+    EXPECT_EQ(Caption(), "Pricory Help - " + title);
+    EXPECT_EQ(ShownText(), title + "\n\n" + text);
+}
+
 TEST_F(HelpViewerTest, ShowHelpTopicReachesTheViewerWithTheApplicationsHelpFile) {
     application->SetHelpFile(RealHelpFile + ">proc1");
     const struct {

@@ -1,5 +1,7 @@
 #include "../wizard/WizardFixture.h"
 
+#include <filesystem>
+
 using testsupport::Key;
 using testsupport::ReadFile;
 
@@ -159,13 +161,20 @@ TEST_F(OptionsTest, EscapeDoesNothingAndEnterPressesOnlyAFocusedButton) {
 
 TEST_F(OptionsTest, BrowseFillsTheBoxAndRemembersTheFileForTheNextBrowse) {
     ShowMain();
-    testsupport::WriteFile(dir / "first-browser", "");
-    testsupport::WriteFile(dir / "second-browser", "");
+    // Names as a user of this system types them, with its own separators.
+    const auto native = [&](const char* name) {
+        return std::filesystem::path(dir / name).make_preferred().string();
+    };
+    const std::string first = native("first-browser");
+    const std::string notThereYet = native("not-there-yet");
+    testsupport::WriteFile(first, "");
     std::string startedIn;
+    std::vector<std::string> fileTypes;
     const auto answerChooser = [&](const std::string& pick) {
         ui->AnswerNextChooser([&, pick](const testsupport::ChooserSeen& chooser) {
             EXPECT_EQ(chooser.title, "Select Browser");
             startedIn = chooser.startsAt;
+            fileTypes = chooser.fileTypes;
             return pick.empty() ? std::nullopt : std::optional<std::string>{pick};
         });
     };
@@ -174,15 +183,20 @@ TEST_F(OptionsTest, BrowseFillsTheBoxAndRemembersTheFileForTheNextBrowse) {
         answerChooser("");
         ClickIn("Button1");
         EXPECT_EQ(BoxText(), "typed before") << "a cancelled chooser changes nothing";
-        answerChooser(dir / "first-browser");
+        ASSERT_FALSE(fileTypes.empty());
+        EXPECT_EQ(fileTypes.front(), "*.exe") << "the programs are listed first";
+        answerChooser(first);
         ClickIn("Button1");
-        EXPECT_EQ(BoxText(), dir / "first-browser");
+        EXPECT_EQ(BoxText(), first);
         EXPECT_EQ(browser::BrowserPath, "") << "only Ok changes the browser";
         Type("something else");
-        answerChooser(dir / "second-browser");
+        answerChooser(notThereYet);
         ClickIn("Button1");
-        EXPECT_EQ(startedIn, dir / "first-browser") << "starts from the last accepted file";
-        EXPECT_EQ(BoxText(), dir / "second-browser");
+        EXPECT_EQ(startedIn, first) << "starts from the last accepted file";
+        EXPECT_EQ(BoxText(), notThereYet) << "the name of a file that is not there is taken";
+        answerChooser("");
+        ClickIn("Button1");
+        EXPECT_EQ(startedIn, notThereYet) << "a missing file is remembered as well";
         ClickIn("Button3");
     });
     EXPECT_EQ(browser::BrowserPath, "");

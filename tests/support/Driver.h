@@ -92,6 +92,8 @@ struct MessageSeen {
 struct ChooserSeen {
     std::string title;
     std::string startsAt; // the file it offers first; empty for none
+    // The entries of its list of file types, in order, as shown.
+    std::vector<std::string> fileTypes;
 };
 
 // Notes every modal window that opens while it lives, and closes it.

@@ -207,6 +207,96 @@ TEST_F(Win32ToolkitTest, CaptionsAndTextsAreTheBytesGiven) {
     EXPECT_EQ(edit.Text(), long_) << "no length limit";
 }
 
+TEST_F(Win32ToolkitTest, AWindowOfUtf8TextsShowsTheirCharacters) {
+    // Characters of the ANSI code page and beyond it, one beyond the basic
+    // plane too.
+    const std::string text = "caf\xC3\xA9 \xE2\x80\x94 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x86\x92 "
+                             "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xF0\x9F\x98\x80";
+    const std::wstring shown = L"caf\u00E9 \u2014 \u201Cquoted\u201D \u2192 "
+                               L"\u03A9\u03BC\u03AD\u03B3\u03B1 \U0001F600";
+    toolkit::Form& window = Made({
+        .name = "Utf8Window",
+        .caption = text,
+        .clientWidth = 400,
+        .clientHeight = 300,
+        .texts = toolkit::TextEncoding::Utf8,
+        .controls =
+            {
+                {.kind = ControlKind::GroupBox,
+                 .name = "Utf8Group",
+                 .bounds = {0, 0, 400, 300},
+                 .tabOrder = 0,
+                 .text = text},
+                {.kind = ControlKind::Label,
+                 .name = "Utf8Label",
+                 .container = "Utf8Group",
+                 .bounds = {8, 20, 380, 13},
+                 .text = text},
+                {.kind = ControlKind::Edit,
+                 .name = "Utf8Edit",
+                 .container = "Utf8Group",
+                 .bounds = {8, 40, 380, 21},
+                 .tabOrder = 0,
+                 .text = text,
+                 .labelledBy = "Utf8Group"},
+                {.kind = ControlKind::Button,
+                 .name = "Utf8Button",
+                 .container = "Utf8Group",
+                 .bounds = {8, 70, 380, 25},
+                 .tabOrder = 1,
+                 .text = text},
+                {.kind = ControlKind::Memo,
+                 .name = "Utf8Memo",
+                 .container = "Utf8Group",
+                 .bounds = {8, 100, 380, 190},
+                 .tabOrder = 2,
+                 .readOnly = true},
+            },
+    });
+    EXPECT_TRUE(IsWindowUnicode(Of(window))) << "made with the wide functions";
+    EXPECT_EQ(WideTextOf(Of(window)), shown);
+    EXPECT_EQ(window.Caption(), text);
+    for (const char* name : {"Utf8Group", "Utf8Label", "Utf8Edit", "Utf8Button"}) {
+        EXPECT_EQ(WideTextOf(W(name)), shown) << name;
+        EXPECT_EQ(dynamic_cast<toolkit::TextControl&>(window.Find(name)).Text(), text) << name;
+    }
+    // The hidden label that names the box has the characters too.
+    EXPECT_EQ(WideTextOf(GetWindow(W("Utf8Edit"), GW_HWNDPREV)), shown);
+    window.SetCaption("\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(WideTextOf(Of(window)), L"\u00E9t\u00E9");
+
+    // A text box's text comes back as given, bytes that are not UTF-8
+    // shown as U+FFFD; a selection in the box is the bytes behind it.
+    auto& memo = window.Get<toolkit::Memo>("Utf8Memo");
+    const std::string given = text + "\n\xFF end";
+    memo.SetText(given);
+    EXPECT_EQ(WideTextOf(W("Utf8Memo")), shown + L"\r\n\uFFFD end");
+    EXPECT_EQ(memo.Text(), given);
+    const std::size_t greek = shown.find(L'\u03A9');
+    SendMessageW(W("Utf8Memo"), EM_SETSEL, greek, greek + 5);
+    EXPECT_EQ(memo.SelectedText(), "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1");
+    // From the character past the basic plane to the end: the line end and
+    // the stray byte as they were given.
+    const std::size_t smiley = shown.size() - 2;
+    SendMessageW(W("Utf8Memo"), EM_SETSEL, smiley, -1);
+    EXPECT_EQ(memo.SelectedText(), "\xF0\x9F\x98\x80\n\xFF end");
+    SendMessageW(W("Utf8Memo"), EM_SETSEL, greek, greek + 5);
+    memo.CopyToClipboard();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    std::wstring copied;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        copied = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    EXPECT_EQ(copied, shown.substr(greek, 5));
+
+    // The other windows keep the bytes of the ANSI code page beside it.
+    mainWindow.SetCaption("Report \xE9");
+    EXPECT_FALSE(IsWindowUnicode(Of(mainWindow)));
+    EXPECT_EQ(TextOf(Of(mainWindow)), "Report \xE9");
+}
+
 TEST_F(Win32ToolkitTest, FontsAreTheDesignersAtTheScreensDensity) {
     const auto fontOf = [](HWND w) {
         LOGFONTA font{};
@@ -344,6 +434,16 @@ TEST_F(Win32ToolkitTest, EachLabelIsMadeRightBeforeTheControlItNames) {
                  .bounds = {8, 150, 150, 60},
                  .tabOrder = 3,
                  .labelledBy = "NamedGroup"},
+                {.kind = ControlKind::Label,
+                 .name = "LabelOutside",
+                 .bounds = {0, 0, 100, 13},
+                 .text = "Named from & outside"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditFar",
+                 .container = "NamedGroup",
+                 .bounds = {160, 36, 100, 21},
+                 .tabOrder = 4,
+                 .labelledBy = "LabelOutside"},
             },
     });
     const auto before = [&](const char* name) {
@@ -352,7 +452,30 @@ TEST_F(Win32ToolkitTest, EachLabelIsMadeRightBeforeTheControlItNames) {
     EXPECT_EQ(before("EditTitled"), Of(window.Find("LabelPlain")));
     EXPECT_EQ(before("EditAbove"), Of(window.Find("LabelBelow"))) << "whatever their places";
     EXPECT_EQ(before("EditNone"), Of(window.Find("EditTitled"))) << "named by no label";
-    EXPECT_EQ(before("MemoGroup"), Of(window.Find("EditNone"))) << "named by the group around it";
+    // Where the describing control cannot stand right before the box, a
+    // hidden label of its own carries the text there, after the box before.
+    const struct {
+        const char* box;
+        const char* madeBefore;
+        const char* name;
+        bool prefix; // an "&" marks an access key, as in the describing caption
+    } namedFromElsewhere[] = {
+        {"MemoGroup", "EditNone", "The group", true},
+        {"EditFar", "MemoGroup", "Named from & outside", false},
+    };
+    for (const auto& c : namedFromElsewhere) {
+        HWND namer = before(c.box);
+        EXPECT_EQ(ClassOf(namer), "Static") << c.box;
+        EXPECT_EQ(TextOf(namer), c.name) << c.box;
+        EXPECT_FALSE(StyleOf(namer) & WS_VISIBLE) << c.box << ": not drawn";
+        EXPECT_EQ((StyleOf(namer) & SS_NOPREFIX) == 0, c.prefix) << c.box;
+        EXPECT_EQ(GetWindow(namer, GW_HWNDPREV), Of(window.Find(c.madeBefore))) << c.box;
+    }
+    // The name follows the describing text when it changes.
+    window.Get<toolkit::GroupBox>("NamedGroup").SetText("Renamed group");
+    window.Get<toolkit::Label>("LabelOutside").SetText("Renamed label");
+    EXPECT_EQ(TextOf(before("MemoGroup")), "Renamed group");
+    EXPECT_EQ(TextOf(before("EditFar")), "Renamed label");
     // The tab order is the description's still.
     EXPECT_EQ(GetWindow(Of(window.Find("NamedGroup")), GW_CHILD), Of(window.Find("LabelBelow")));
 }

@@ -2,6 +2,7 @@
 #include "toolkit/win32/CreationOrder.h"
 #include "toolkit/win32/FileFilter.h"
 #include "toolkit/win32/ShownText.h"
+#include "toolkit/win32/WideText.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -110,6 +111,40 @@ TEST(CreationOrderTest, TabOrderDepthFirstWithEachLabelBeforeTheControlItNames) 
     for (const auto* d : toolkit::win32::CreationOrder(shared))
         sharedOrder.push_back(d->name);
     EXPECT_EQ(sharedOrder, (std::vector<std::string>{"Wide", "Left", "Right"}));
+}
+
+TEST(WideTextTest, Utf8BecomesTheSystemsUnitsAndEachUnitKnowsItsByte) {
+    using toolkit::win32::Utf8FromWide;
+    using toolkit::win32::WideFromUtf8;
+    const struct {
+        const char* what;
+        std::string utf8;
+        std::wstring wide;
+        std::vector<std::size_t> starts;
+    } cases[] = {
+        {"ASCII", "ab", L"ab", {0, 1, 2}},
+        {"two and three bytes", "\xC3\xA9\xE2\x80\x94", L"\u00E9\u2014", {0, 2, 5}},
+        {"beyond the basic plane", "a\xF0\x9F\x98\x80", L"a\U0001F600", {0, 1, 1, 5}},
+        {"a stray byte",
+         "a\xFF"
+         "b",
+         L"a\uFFFDb",
+         {0, 1, 2, 3}},
+        {"a cut sequence", "\xE2\x80", L"\uFFFD\uFFFD", {0, 1, 2}},
+        {"an overlong form", "\xC0\xAF", L"\uFFFD\uFFFD", {0, 1, 2}},
+        {"a surrogate", "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD", {0, 1, 2, 3}},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD", {0, 1, 2, 3, 4}},
+        {"empty", "", L"", {0}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::size_t> starts;
+        EXPECT_EQ(WideFromUtf8(c.utf8, &starts), c.wide) << c.what;
+        EXPECT_EQ(starts, c.starts) << c.what;
+    }
+    // And back; a surrogate without its pair cannot be written as UTF-8.
+    EXPECT_EQ(Utf8FromWide(L"\u00E9\u2014\U0001F600"), "\xC3\xA9\xE2\x80\x94\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf8FromWide(std::wstring{L'a', wchar_t(0xD800), L'b'}), "a\xEF\xBF\xBD"
+                                                                       "b");
 }
 
 } // namespace

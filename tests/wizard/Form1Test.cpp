@@ -279,6 +279,32 @@ TEST_F(WizardTest, CopyPutsTheWholeCodeOnTheClipboardWhateverIsSelected) {
     EXPECT_TRUE(code.ends_with("<!-- Comparison Shopper End -->\r\n"));
 }
 
+TEST_F(WizardTest, TheBoxesBytesReachTheCodeAndTheClipboardUnchanged) {
+    // Bytes as a user of this system enters them: the characters of its own
+    // code, which for these bytes are other characters from one system to
+    // the next, and the same bytes everywhere.
+    const std::string title = "Caf\xC3\xA9 \xE2\x80\x94 \xC2\xAB"
+                              "best\xC2\xBB";
+    ShowMain();
+    Click("CheckWantCustom");
+    form1->EditShopTitle.SetText(title);
+    form1->EditShopURL.SetText("http://www.example.com/caf\xC3\xA9");
+    EXPECT_EQ(form1->EditShopTitle.Text(), title);
+    EXPECT_EQ(Main("EditShopTitle").text, title);
+    Click("ButtonNext");
+    ASSERT_EQ(ActivePage(), "T5");
+    const std::string code = form1->MemoShopCode.Text();
+    EXPECT_NE(code.find("value=\"" + title + "\""), std::string::npos) << code;
+    EXPECT_NE(code.find("http://www.example.com/caf\xC3\xA9"), std::string::npos) << code;
+    std::string shown = code;
+    for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;)
+        shown.replace(at, 2, "\n");
+    EXPECT_EQ(Main("MemoShopCode").text, shown);
+    ui->ClearClipboard();
+    Click("Button1");
+    EXPECT_EQ(ui->Clipboard(), code);
+}
+
 TEST_F(WizardTest, TabIntoTheCodeBoxSelectsAllAndTypingChangesNothing) {
     ShowMain();
     Click("ButtonNext");

@@ -20,6 +20,8 @@ void ProcessMessages(Application& application);
 [[nodiscard]] Form* FormOfWindow(WindowHandle window);
 // The control of form whose window this is; nothing for any other window.
 [[nodiscard]] Control* ControlOfWindow(Form& form, WindowHandle window);
+// What the bytes of the form's texts and its controls' texts mean.
+[[nodiscard]] TextEncoding TextsOf(Form& form);
 // Whether the form runs modally now (ShowModal has not returned).
 [[nodiscard]] bool RunsModally(Form& form);
 // Whether that modal run takes the input of the main window alone.

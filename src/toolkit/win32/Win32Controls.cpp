@@ -8,6 +8,7 @@
 #include "toolkit/win32/Win32Controls.h"
 
 #include "toolkit/win32/ShownText.h"
+#include "toolkit/win32/WideText.h"
 #include "toolkit/win32/Win32Application.h"
 #include "toolkit/win32/Win32Form.h"
 #include "toolkit/win32/Win32Text.h"
@@ -195,8 +196,13 @@ public:
 template <typename Interface> class CaptionControl final : public Win32Control<Interface> {
 public:
     using Win32Control<Interface>::Win32Control;
-    [[nodiscard]] std::string Text() const override { return TextOf(this->Window()); }
-    void SetText(std::string_view text) override { SetTextOf(this->Window(), text); }
+    [[nodiscard]] std::string Text() const override {
+        return TextOf(this->Window(), this->form_.Texts());
+    }
+    void SetText(std::string_view text) override {
+        SetTextOf(this->Window(), text, this->form_.Texts());
+        this->form_.TextChanged(*this, text);
+    }
 };
 
 class LabelControl final : public Win32Control<Label> {
@@ -206,9 +212,10 @@ public:
           designedWidth_(form.Scale(d.bounds.width)) {
         Fit();
     }
-    [[nodiscard]] std::string Text() const override { return TextOf(Window()); }
+    [[nodiscard]] std::string Text() const override { return TextOf(Window(), form_.Texts()); }
     void SetText(std::string_view text) override {
-        SetTextOf(Window(), text);
+        SetTextOf(Window(), text, form_.Texts());
+        form_.TextChanged(*this, text);
         Fit();
     }
 
@@ -225,7 +232,12 @@ private:
         HGDIOBJ old =
             SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(Window(), WM_GETFONT, 0, 0)));
         SIZE size{};
-        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        if (form_.Texts() == TextEncoding::Utf8) {
+            const std::wstring wide = WideFromUtf8(text);
+            GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        } else {
+            GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        }
         SelectObject(dc, old);
         ReleaseDC(Window(), dc);
         RECT r;
@@ -245,8 +257,13 @@ public:
         : Win32Control<Interface>(form, d, window, color) {
         SetChecked(d.checked);
     }
-    [[nodiscard]] std::string Text() const override { return TextOf(this->Window()); }
-    void SetText(std::string_view text) override { SetTextOf(this->Window(), text); }
+    [[nodiscard]] std::string Text() const override {
+        return TextOf(this->Window(), this->form_.Texts());
+    }
+    void SetText(std::string_view text) override {
+        SetTextOf(this->Window(), text, this->form_.Texts());
+        this->form_.TextChanged(*this, text);
+    }
     [[nodiscard]] bool Checked() const override {
         return SendMessageA(this->Window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
@@ -280,8 +297,11 @@ class ButtonControl final : public Win32Control<Button> {
 public:
     ButtonControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
         : Win32Control(form, d, window, color), modalResult_(d.modalResult) {}
-    [[nodiscard]] std::string Text() const override { return TextOf(Window()); }
-    void SetText(std::string_view text) override { SetTextOf(Window(), text); }
+    [[nodiscard]] std::string Text() const override { return TextOf(Window(), form_.Texts()); }
+    void SetText(std::string_view text) override {
+        SetTextOf(Window(), text, form_.Texts());
+        form_.TextChanged(*this, text);
+    }
     void Notified(int code) override {
         Win32Control::Notified(code);
         if (code != BN_CLICKED || !Enabled())
@@ -305,32 +325,51 @@ public:
         SetText(d.text);
     }
     [[nodiscard]] std::string Text() const override {
-        return edited_ ? TextOf(Window()) : text_.Text();
+        return edited_ ? TextOf(Window(), form_.Texts()) : text_.Text();
     }
     void SetText(std::string_view text) override {
         text_ = ShownText(text);
         settingText_ = true;
-        SetWindowTextA(Window(), text_.Shown().c_str());
+        if (Wide()) {
+            SetWindowTextW(Window(), WideFromUtf8(text_.Shown(), &unitStarts_).c_str());
+        } else {
+            SetWindowTextA(Window(), text_.Shown().c_str());
+            unitStarts_.clear();
+        }
         settingText_ = false;
         edited_ = false;
     }
     void SelectAll() override { SendMessageA(Window(), EM_SETSEL, 0, -1); }
     [[nodiscard]] std::string SelectedText() const override {
+        // Positions in the box: bytes of the ANSI text, or units of the wide.
         DWORD from = 0;
         DWORD to = 0;
-        SendMessageA(Window(), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
-                     reinterpret_cast<LPARAM>(&to));
-        if (!edited_)
-            return text_.Between(from, to);
+        (Wide() ? SendMessageW : SendMessageA)(Window(), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                                               reinterpret_cast<LPARAM>(&to));
+        if (to < from)
+            std::swap(from, to);
+        if (!edited_) {
+            if (!Wide())
+                return text_.Between(from, to);
+            const std::size_t last = unitStarts_.size() - 1;
+            return text_.Between(unitStarts_[std::min<std::size_t>(from, last)],
+                                 unitStarts_[std::min<std::size_t>(to, last)]);
+        }
+        if (Wide()) {
+            const std::wstring shown = WideTextOf(Window());
+            from = std::min<DWORD>(from, shown.size());
+            to = std::min<DWORD>(to, shown.size());
+            return Utf8FromWide(std::wstring_view{shown}.substr(from, to - from));
+        }
         const std::string shown = TextOf(Window());
         from = std::min<DWORD>(from, shown.size());
-        to = std::min<DWORD>(std::max(from, to), shown.size());
+        to = std::min<DWORD>(to, shown.size());
         return shown.substr(from, to - from);
     }
     void CopyToClipboard() override {
         const std::string selected = SelectedText();
         if (!selected.empty())
-            PutTextOnClipboard(form_.Window(), selected);
+            PutTextOnClipboard(form_.Window(), selected, form_.Texts());
     }
     void Notified(int code) override {
         Win32Control::Notified(code);
@@ -343,7 +382,12 @@ public:
     }
 
 private:
+    [[nodiscard]] bool Wide() const { return form_.Texts() == TextEncoding::Utf8; }
+
     ShownText text_;
+    // For each unit of the wide text shown, the byte of text_.Shown() its
+    // character starts at, and its size at the end; for a wide box only.
+    std::vector<std::size_t> unitStarts_;
     bool settingText_ = false;
     bool edited_ = false;
 };
@@ -516,11 +560,20 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         width = client.right;
         height = client.bottom;
     }
-    HWND window = CreateWindowExA(exStyle, windowClass, text.c_str(), style, left, top, width,
-                                  height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  GetModuleHandleA(nullptr), nullptr);
+    const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+    // A window of UTF-8 texts is made with the wide functions, controls and
+    // all: the system's text boxes keep the text of an ANSI one in the ANSI
+    // code page, whatever it is given.
+    const bool wide = form.Texts() == TextEncoding::Utf8;
+    HWND window =
+        wide ? CreateWindowExW(exStyle, WideFromUtf8(windowClass).c_str(), L"", style, left, top,
+                               width, height, parent, menu, GetModuleHandleA(nullptr), nullptr)
+             : CreateWindowExA(exStyle, windowClass, text.c_str(), style, left, top, width, height,
+                               parent, menu, GetModuleHandleA(nullptr), nullptr);
     if (!window)
         throw std::runtime_error("the window of " + d.name + " could not be made");
+    if (wide && !text.empty())
+        SetTextOf(window, text, TextEncoding::Utf8);
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font(d.bold)), FALSE);
     const Color color = d.color == Color::Inherit ? inherited : d.color;
 

@@ -20,6 +20,10 @@ namespace toolkit::win32 {
 namespace {
 
 constexpr char FormClass[] = "PricoryForm";
+// The class of the windows whose texts are UTF-8: made with the wide
+// functions, so that their captions reach the system as its characters.
+constexpr wchar_t WideFormClass[] = L"PricoryFormW";
+constexpr char WideFormClassName[] = "PricoryFormW";
 
 DWORD StyleFor(BorderStyle border) {
     switch (border) {
@@ -70,8 +74,12 @@ bool HasText(ControlKind kind) {
     return true;
 }
 
+// One procedure for both classes; a wide window's messages go on to the
+// wide default procedure, which keeps its texts as they were given.
+template <bool Wide>
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
+        // The same field in the wide form of the structure.
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -87,7 +95,8 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         } catch (...) {
         }
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return Wide ? DefWindowProcW(window, message, wParam, lParam)
+                : DefWindowProcA(window, message, wParam, lParam);
 }
 
 // Restores what a modal run disabled, however the run ends.
@@ -121,7 +130,7 @@ private:
 void RegisterFormClass() {
     WNDCLASSEXA c{};
     c.cbSize = sizeof c;
-    c.lpfnWndProc = FormProc;
+    c.lpfnWndProc = FormProc<false>;
     c.hInstance = GetModuleHandleA(nullptr);
     c.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     // The program's own icon, resource 1 of every exe the project builds
@@ -133,16 +142,26 @@ void RegisterFormClass() {
     c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     c.lpszClassName = FormClass;
     RegisterClassExA(&c);
+    WNDCLASSEXW w{};
+    w.cbSize = sizeof w;
+    w.lpfnWndProc = FormProc<true>;
+    w.hInstance = c.hInstance;
+    w.hCursor = c.hCursor;
+    w.hIcon = c.hIcon;
+    w.hbrBackground = c.hbrBackground;
+    w.lpszClassName = WideFormClass;
+    RegisterClassExW(&w);
 }
 
 void UnregisterFormClass() {
+    UnregisterClassW(WideFormClass, GetModuleHandleA(nullptr));
     UnregisterClassA(FormClass, GetModuleHandleA(nullptr));
 }
 
 FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& description)
     : application_(application), name_(description.name), caption_(description.caption),
-      helpContext_(description.helpContext), placement_(description.placement),
-      left_(description.left), top_(description.top) {
+      texts_(description.texts), helpContext_(description.helpContext),
+      placement_(description.placement), left_(description.left), top_(description.top) {
     // A faulty description makes no window at all.
     std::map<std::string, ControlKind, std::less<>> described;
     for (const ControlDescription& d : description.controls) {
@@ -188,12 +207,18 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
     const DWORD exStyle = ExStyleFor(description.border);
     RECT frame{0, 0, Scale(description.clientWidth), Scale(description.clientHeight)};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    HWND window = CreateWindowExA(exStyle, FormClass, caption_.c_str(), style, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                  nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    HWND window =
+        texts_ == TextEncoding::Utf8
+            ? CreateWindowExW(exStyle, WideFormClass, L"", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), this)
+            : CreateWindowExA(exStyle, FormClass, "", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), this);
     if (!window)
         throw std::runtime_error("the window of " + name_ + " could not be made");
     window_.reset(window);
+    SetTextOf(window, caption_, texts_);
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     Build(description);
 }
@@ -214,6 +239,8 @@ void FormImpl::Build(const FormDescription& description) {
             parent = dynamic_cast<WindowHolder&>(*container).Window();
             inherited = colors.at(d->container);
         }
+        if (!d->labelledBy.empty())
+            NameFor(description, *d, parent);
         auto control = BuildControl(*this, *d, parent, id++, inherited);
         HWND window = dynamic_cast<WindowHolder&>(*control).Window();
         colors.emplace(d->name, dynamic_cast<WindowHolder&>(*control).TextColor());
@@ -237,6 +264,46 @@ void FormImpl::Build(const FormDescription& description) {
     for (const auto& control : controls_)
         if (HoldsControls(control->Kind()))
             Align(dynamic_cast<WindowHolder&>(*control).Window());
+}
+
+// A screen reader on this system names a text box by the system's own rule:
+// after the label made right before it among its siblings. Where the control
+// that describes a box cannot stand there (the group box around it, a label
+// in another container), a label of its own carries that text to the reader.
+// It is hidden, as the system's guidance has it for a label not to be drawn:
+// the rule still finds it, and the text is not shown twice.
+void FormImpl::NameFor(const FormDescription& description, const ControlDescription& d,
+                       WindowHandle parent) {
+    HWND last = GetWindow(parent, GW_CHILD);
+    if (last)
+        last = GetWindow(last, GW_HWNDLAST);
+    const Control* madeBefore = last ? ControlOf(last) : nullptr;
+    if (madeBefore && madeBefore->Name() == d.labelledBy &&
+        madeBefore->Kind() == ControlKind::Label)
+        return;
+    const auto describing =
+        std::find_if(description.controls.begin(), description.controls.end(),
+                     [&](const ControlDescription& other) { return other.name == d.labelledBy; });
+    if (describing == description.controls.end())
+        return;
+    // A caption's "&" marks its access key, which the reader leaves out; a
+    // label shows it as written.
+    const DWORD prefix = describing->kind == ControlKind::Label ? SS_NOPREFIX : 0;
+    HWND namer = texts_ == TextEncoding::Utf8
+                     ? CreateWindowExW(0, L"STATIC", L"", WS_CHILD | prefix, 0, 0, 0, 0, parent,
+                                       nullptr, GetModuleHandleA(nullptr), nullptr)
+                     : CreateWindowExA(0, "STATIC", "", WS_CHILD | prefix, 0, 0, 0, 0, parent,
+                                       nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!namer)
+        throw std::runtime_error("the name of " + d.name + " could not be given");
+    SetTextOf(namer, describing->text, texts_);
+    namers_.emplace(d.labelledBy, namer);
+}
+
+void FormImpl::TextChanged(const Control& control, std::string_view text) {
+    const auto [from, to] = namers_.equal_range(control.Name());
+    for (auto namer = from; namer != to; ++namer)
+        SetTextOf(namer->second, text, texts_);
 }
 
 // The system's radio buttons exclude the others of their group, and the
@@ -266,7 +333,7 @@ Control& FormImpl::Find(std::string_view name) {
 
 void FormImpl::SetCaption(std::string_view caption) {
     caption_ = caption;
-    SetTextOf(window_.get(), caption_);
+    SetTextOf(window_.get(), caption_, texts_);
 }
 
 int FormImpl::Scale(int pixels) const {
@@ -549,14 +616,21 @@ WindowHandle WindowOf(Control& control) {
 }
 
 Form* FormOfWindow(WindowHandle window) {
-    char name[sizeof FormClass + 1] = {};
-    if (!window || !GetClassNameA(window, name, sizeof name) || std::string_view{name} != FormClass)
+    // Room for the longer name and one more character, so that a longer
+    // name of another class does not pass for ours cut short.
+    char name[sizeof WideFormClassName + 1] = {};
+    if (!window || !GetClassNameA(window, name, sizeof name) ||
+        (std::string_view{name} != FormClass && std::string_view{name} != WideFormClassName))
         return nullptr;
     return reinterpret_cast<FormImpl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
 Control* ControlOfWindow(Form& form, WindowHandle window) {
     return dynamic_cast<FormImpl&>(form).ControlOf(window);
+}
+
+TextEncoding TextsOf(Form& form) {
+    return dynamic_cast<FormImpl&>(form).Texts();
 }
 
 bool RunsModally(Form& form) {

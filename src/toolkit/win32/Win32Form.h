@@ -39,6 +39,8 @@ public:
     int ShowModal() override;
     void SetModalResult(int result) override;
     [[nodiscard]] bool RunsModally() const { return inModal_; }
+    // What the bytes of its texts and its controls' texts mean.
+    [[nodiscard]] TextEncoding Texts() const { return texts_; }
 
     [[nodiscard]] WindowHandle Window() const { return window_.get(); }
     [[nodiscard]] ApplicationImpl& Application() const { return application_; }
@@ -48,6 +50,8 @@ public:
     [[nodiscard]] int HelpContextAt(WindowHandle window) const;
     [[nodiscard]] WindowHolder* HolderOf(WindowHandle window) const;
     [[nodiscard]] Control* ControlOf(WindowHandle window) const;
+    // A control's text is now this; the names it gives follow it.
+    void TextChanged(const Control& control, std::string_view text);
     // A control of this form received the focus.
     void FocusEntered(Control& control);
     // The container's aligned controls fill it again.
@@ -63,6 +67,8 @@ public:
 
 private:
     void Build(const FormDescription& description);
+    void NameFor(const FormDescription& description, const ControlDescription& d,
+                 WindowHandle parent);
     void MarkGroups(WindowHandle container);
     void Place();
     void CloseRequested();
@@ -72,6 +78,7 @@ private:
     ApplicationImpl& application_;
     std::string name_;
     std::string caption_;
+    TextEncoding texts_;
     int helpContext_;
     Placement placement_;
     int left_;
@@ -84,6 +91,9 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::string, Control*, std::less<>> byName_;
     std::map<WindowHandle, Control*> byWindow_;
+    // The hidden labels that give a box the text of the control that
+    // describes it, by that control's name.
+    std::multimap<std::string, WindowHandle, std::less<>> namers_;
     // For each container, its controls aligned to the bottom and the one
     // that fills the rest.
     std::map<WindowHandle, std::pair<std::vector<WindowHandle>, WindowHandle>> aligned_;

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -386,9 +387,14 @@ public:
             if (!chooser)
                 return false;
             const QStringList selected = chooser->selectedFiles();
+            std::vector<std::string> fileTypes;
+            if (auto* types = chooser->findChild<QComboBox*>("fileTypeCombo"))
+                for (int i = 0; i < types->count(); ++i)
+                    fileTypes.push_back(types->itemText(i).toStdString());
             const auto chosen =
                 answer({chooser->windowTitle().toStdString(),
-                        selected.isEmpty() ? std::string{} : selected.front().toStdString()});
+                        selected.isEmpty() ? std::string{} : selected.front().toStdString(),
+                        std::move(fileTypes)});
             if (!chosen) {
                 static_cast<QDialog*>(chooser)->reject();
             } else {

@@ -5,9 +5,11 @@
 #include "toolkit/win32/Win32Access.h"
 
 #include <algorithm>
+#include <commdlg.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <oleacc.h>
 #include <set>
 #include <string>
 
@@ -25,6 +27,8 @@ char* argvStorage[] = {programName, nullptr};
 // has depending on its kind.
 constexpr int ChooserNameCombo = 0x47c;
 constexpr int ChooserNameEdit = 0x480;
+// The id of its list of file types.
+constexpr int ChooserTypesCombo = 0x470;
 
 // The driver works on the application object that lives, as a user works on
 // the program that runs.
@@ -143,8 +147,46 @@ LOGFONTA FontOf(HWND w) {
     return font;
 }
 
+// Whether the form's texts are UTF-8, shown as the system's characters; the
+// others are the bytes of the ANSI code page.
+bool Utf8Texts(toolkit::Form& form) {
+    return toolkit::win32::TextsOf(form) == toolkit::TextEncoding::Utf8;
+}
+
+// A text of the system's own (UTF-16) as UTF-8 or in the ANSI code page.
+std::string Narrowed(std::wstring_view text, bool utf8) {
+    const UINT codePage = utf8 ? CP_UTF8 : CP_ACP;
+    const int length = static_cast<int>(text.size());
+    const int bytes =
+        WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string converted(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(codePage, 0, text.data(), length, converted.data(), bytes, nullptr,
+                            nullptr);
+    return converted;
+}
+
+// The text of one of the form's windows as it shows it: read as the
+// system's characters where its texts are UTF-8, as bytes otherwise.
+std::string ShownTextOf(toolkit::Form& form, HWND w) {
+    return Utf8Texts(form) ? Narrowed(win32test::WideTextOf(w), true) : win32test::TextOf(w);
+}
+
+// The text a window shows, measured as it draws it.
+int MeasureText(bool utf8, HDC dc, const std::string& text, RECT& area, UINT format) {
+    if (!utf8)
+        return DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
+    const int units =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(units, 0)), L'\0');
+    if (units > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                            units);
+    return DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &area, format);
+}
+
 // Whether the control's window shows all of its text in the font it has.
-bool WholeTextShown(HWND w, toolkit::ControlKind kind, const std::string& text) {
+bool WholeTextShown(HWND w, toolkit::ControlKind kind, const std::string& text, bool utf8) {
     HDC dc = GetDC(w);
     if (!dc)
         return false;
@@ -155,14 +197,12 @@ bool WholeTextShown(HWND w, toolkit::ControlKind kind, const std::string& text) 
     bool whole = true;
     if (kind == toolkit::ControlKind::Label && (style & SS_TYPEMASK) != SS_LEFTNOWORDWRAP) {
         RECT needed{0, 0, client.right, 0};
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &needed,
-                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        MeasureText(utf8, dc, text, needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         whole = needed.bottom <= client.bottom;
     } else if (kind != toolkit::ControlKind::Memo) {
         RECT needed{0, 0, 0, 0};
         const UINT prefix = kind == toolkit::ControlKind::Label ? DT_NOPREFIX : 0;
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &needed,
-                  DT_CALCRECT | DT_SINGLELINE | prefix);
+        MeasureText(utf8, dc, text, needed, DT_CALCRECT | DT_SINGLELINE | prefix);
         // A check box or a radio button draws its mark before the text.
         const int mark =
             kind == toolkit::ControlKind::CheckBox || kind == toolkit::ControlKind::RadioButton
@@ -175,26 +215,48 @@ bool WholeTextShown(HWND w, toolkit::ControlKind kind, const std::string& text) 
     return whole;
 }
 
-// As a screen reader names a control on this system: a button, a check box
-// or a group box by its caption, without its access key mark; a text box by
-// the label made right before it.
+// The name a screen reader announces for the control, asked of the
+// system's accessibility layer as a reader asks it; empty for none.
+std::string AccessibleNameOf(HWND w, bool utf8) {
+    // Once for the thread; the layer's objects are COM objects.
+    static const bool comReady = SUCCEEDED(CoInitialize(nullptr));
+    if (!comReady)
+        ADD_FAILURE() << "COM could not be started";
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible))) ||
+        !accessible) {
+        ADD_FAILURE() << "no accessible object for " << win32test::ClassOf(w);
+        return "";
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    const HRESULT got = accessible->get_accName(self, &name);
+    accessible->Release();
+    if (got != S_OK || !name)
+        return "";
+    std::string text = Narrowed(std::wstring_view{name, SysStringLen(name)}, utf8);
+    SysFreeString(name);
+    return text;
+}
+
+// As a screen reader names a control on this system, through the system's
+// rules: a button, a check box or a group box by its caption, a text box by
+// the label made right before it. The label told is that one, where it is
+// one of the window's controls.
 void ScreenReading(toolkit::Form& form, HWND w, toolkit::ControlKind kind, ControlState& state) {
     using toolkit::ControlKind;
+    // Read out without the blanks around it.
+    state.accessibleName = std::string{platform::Trim(AccessibleNameOf(w, Utf8Texts(form)))};
     if (kind == ControlKind::Edit || kind == ControlKind::Memo) {
         HWND before = GetWindow(w, GW_HWNDPREV);
         toolkit::Control* label = before ? ControlOfWindow(form, before) : nullptr;
-        if (label && label->Kind() == ControlKind::Label) {
+        if (label && label->Kind() == ControlKind::Label)
             state.accessibleLabel = label->Name();
-            // Read out without the blanks around it.
-            state.accessibleName = std::string{platform::Trim(win32test::TextOf(before))};
-        }
-        return;
     }
-    std::string name = win32test::TextOf(w);
-    if (kind != ControlKind::Label)
-        for (std::size_t at = 0; (at = name.find('&', at)) != std::string::npos; ++at)
-            name.erase(at, 1);
-    state.accessibleName = name;
 }
 
 // The nearest container of a control that is one of the program's controls
@@ -242,6 +304,35 @@ HWND ChooserNameBox(HWND chooser) {
     return box ? box : GetDlgItem(chooser, ChooserNameEdit);
 }
 
+std::vector<std::string> ComboItems(HWND combo) {
+    std::vector<std::string> items;
+    const LRESULT count = combo ? SendMessageA(combo, CB_GETCOUNT, 0, 0) : 0;
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length < 0)
+            continue;
+        std::string item(static_cast<std::size_t>(length) + 1, '\0');
+        const LRESULT got = SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                         reinterpret_cast<LPARAM>(item.data()));
+        item.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+// The whole path of the file the chooser would take now: its folder and the
+// name in its box, as it puts them together.
+std::string ChooserPath(HWND chooser) {
+    const LRESULT needed = SendMessageA(chooser, CDM_GETFILEPATH, 0, 0);
+    if (needed <= 0)
+        return "";
+    std::string path(static_cast<std::size_t>(needed), '\0');
+    const LRESULT got = SendMessageA(chooser, CDM_GETFILEPATH, static_cast<WPARAM>(path.size()),
+                                     reinterpret_cast<LPARAM>(path.data()));
+    path.resize(got > 0 ? static_cast<std::size_t>(got) - 1 : 0);
+    return path;
+}
+
 // Runs step after delayMs from inside whichever message loop runs then.
 std::map<UINT_PTR, std::function<void()>>& Steps() {
     static std::map<UINT_PTR, std::function<void()>> steps;
@@ -267,6 +358,34 @@ void Later(std::function<void()> step, int delayMs) {
         return;
     }
     Steps()[timer] = std::move(step);
+}
+
+// The chooser that was answered must close. Where it refuses the answer it
+// tells why in a box of its own, which would wait for a user who is not
+// there: that box fails the test with its text, and both go.
+void ExpectChooserToClose(HWND chooser, DWORD start = GetTickCount()) {
+    Later(
+        [chooser, start] {
+            if (!IsWindow(chooser) || !IsWindowVisible(chooser))
+                return;
+            for (HWND w : TopWindowsOfThisThread()) {
+                if (w == chooser || !IsSystemDialog(w) || GetWindow(w, GW_OWNER) != chooser)
+                    continue;
+                const auto texts = win32test::StaticTexts(w);
+                ADD_FAILURE() << "the chooser refused the answer: \"" << win32test::TextOf(w)
+                              << "\" " << (texts.empty() ? "" : texts.front());
+                PostMessageA(w, WM_COMMAND, IDOK, 0);
+                PostMessageA(chooser, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            if (GetTickCount() - start > 5000) {
+                ADD_FAILURE() << "the chooser did not close";
+                PostMessageA(chooser, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            ExpectChooserToClose(chooser, start);
+        },
+        20);
 }
 
 // Calls answer for the first modal window that opens after now; it returns
@@ -356,7 +475,7 @@ public:
             return std::nullopt;
         HWND w = toolkit::win32::WindowOf(*form);
         WindowState state;
-        state.caption = win32test::TextOf(w);
+        state.caption = ShownTextOf(*form, w);
         state.visible = IsWindowVisible(w) != FALSE;
         state.active = GetActiveWindow() == w;
         RECT client;
@@ -419,7 +538,7 @@ public:
         HWND w = WindowOf(*found);
         const LONG style = GetWindowLongA(w, GWL_STYLE);
         ControlState state;
-        std::string text = win32test::TextOf(w);
+        std::string text = ShownTextOf(form, w);
         // The lines of a text box joined by "\n", as shown.
         for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
             text.replace(at, 2, "\n");
@@ -448,7 +567,7 @@ public:
                 (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ||
                 (HIWORD(defaultId) == DC_HASDEFID && LOWORD(defaultId) == GetDlgCtrlID(w));
         }
-        state.wholeTextShown = WholeTextShown(w, kind, win32test::TextOf(w));
+        state.wholeTextShown = WholeTextShown(w, kind, ShownTextOf(form, w), Utf8Texts(form));
         ScreenReading(form, w, kind, state);
         return state;
     }
@@ -598,11 +717,15 @@ public:
             if (!IsSystemDialog(modal) || !IsChooser(modal))
                 return false;
             HWND name = ChooserNameBox(modal);
-            const auto chosen = answer({win32test::TextOf(modal), win32test::TextOf(name)});
+            const std::string named = win32test::TextOf(name);
+            const auto chosen =
+                answer({win32test::TextOf(modal), named.empty() ? "" : ChooserPath(modal),
+                        ComboItems(GetDlgItem(modal, ChooserTypesCombo))});
             // As a user would: the name typed into the chooser's box.
             if (chosen)
                 SetWindowTextA(name, chosen->c_str());
             PostMessageA(modal, WM_COMMAND, chosen ? IDOK : IDCANCEL, 0);
+            ExpectChooserToClose(modal);
             return true;
         });
     }

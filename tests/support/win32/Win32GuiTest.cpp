@@ -106,6 +106,14 @@ std::string TextOf(HWND window) {
     return text;
 }
 
+std::wstring WideTextOf(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+    const int got = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return text;
+}
+
 std::string ClassOf(HWND window) {
     // A class name has at most 256 characters.
     std::string name(257, '\0');

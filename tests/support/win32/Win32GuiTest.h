@@ -38,6 +38,9 @@ void WhenBox(const std::string& caption, std::function<void(HWND)> action, int t
 void Key(toolkit::Application& app, WORD key, std::vector<WORD> modifiers = {});
 
 [[nodiscard]] std::string TextOf(HWND window);
+// The text of a window as the system's characters, through the wide
+// functions.
+[[nodiscard]] std::wstring WideTextOf(HWND window);
 [[nodiscard]] std::string ClassOf(HWND window);
 [[nodiscard]] LONG StyleOf(HWND window);
 // Where a child window stands in its parent's client area, and its size.
