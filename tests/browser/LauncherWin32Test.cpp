@@ -74,8 +74,9 @@ private:
     bool ok_ = false;
 };
 
+// It writes how it was started into the records folder, under its name.
 std::string FakeProgram() {
-    return platform::ExecutableDir() + "\\pricorytest-fake-program.exe";
+    return platform::ExecutableDir() + "\\pricorytest-recorder.exe";
 }
 
 // Pages (".htm") open with a browser whose path says "netscape" only in a
