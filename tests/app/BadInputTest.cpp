@@ -2,14 +2,18 @@
 #include "app/Settings.h"
 #include "platform/ProfileFiles.h"
 #include "support/CrLfLines.h"
+#include "support/SystemRules.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
+using testsupport::PerSystem;
 using testsupport::ReadFile;
+using testsupport::Separator;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
@@ -138,19 +142,36 @@ INSTANTIATE_TEST_SUITE_P(Boxes, HostileEntries, ::testing::ValuesIn(EntryCases()
 
 // Settings files as a hand, another program or a broken disk may leave them.
 
+// What a write of one key leaves of such a file.
+enum class Rewrite {
+    EveryByte, // the key's line replaced, every other byte as it was
+    // The system writes the whole file in its own form: every line that holds
+    // something kept, in its order, each ending in CR LF; blank lines may go.
+    EveryLine,
+    // The write is refused and the file stays as it was: the system would
+    // have lost what it holds.
+    Refused,
+};
+
 struct SettingsCase {
     const char* what;
     // The user's "pricory.ini", with "main dir" and a "browser" line in it.
     std::function<std::string()> contents;
     std::string mainDir;     // as ReadString gives it without a capacity
     std::string mainDirRead; // as ReadMainDir gives it: cut, then a folder
+    Rewrite rewrite = Rewrite::EveryByte;
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-constexpr std::string_view OldBrowser = "browser=/usr/bin/old-browser";
+// The values each system's own files hold.
+const std::string InstallFolder = PerSystem("/opt/pricory/", "C:\\Pricory\\");
+const std::string OldBrowserPath = PerSystem("/usr/bin/old-browser", "c:\\old\\browser.exe");
+const std::string NewBrowserPath = PerSystem("/usr/local/bin/new", "c:\\new\\browser.exe");
+const std::string OldBrowser = "browser=" + OldBrowserPath;
+const std::string MainDirLine = "main dir=" + InstallFolder;
 
 std::string Huge() {
     std::string text;
@@ -161,48 +182,67 @@ std::string Huge() {
             text += "key" + std::to_string(k) + "=value of key " + std::to_string(k) +
                     " in section " + std::to_string(i) + "\r\n";
     }
-    return text + "[Settings]\r\n" + std::string{OldBrowser} +
-           "\r\nmain dir=/opt/pricory/\r\n[Last]\r\nx=1\r\n";
+    return text + "[Settings]\r\n" + OldBrowser + "\r\n" + MainDirLine + "\r\n[Last]\r\nx=1\r\n";
 }
 
 std::string WithNuls() {
     using namespace std::string_literals;
-    return "\0lead\0\r\n[Settings]\r\n\0\0\r\n"s + std::string{OldBrowser} +
-           "\r\n\0before\r\nmain dir=/opt/pricory/\r\n\0after\0\r\nother=a\0b\r\n\0"s;
+    return "\0lead\0\r\n[Settings]\r\n\0\0\r\n"s + OldBrowser + "\r\n\0before\r\n"s + MainDirLine +
+           "\r\n\0after\0\r\nother=a\0b\r\n\0"s;
 }
 
 std::string WithLongLine() {
-    return "[Settings]\r\nlong=" + std::string(100000 - 5, 'L') + "\r\n" + std::string{OldBrowser} +
-           "\r\nmain dir=/opt/pricory/\r\n";
+    return "[Settings]\r\nlong=" + std::string(100000 - 5, 'L') + "\r\n" + OldBrowser + "\r\n" +
+           MainDirLine + "\r\n";
 }
 
+const std::string LongMainDir =
+    InstallFolder.substr(0, InstallFolder.size() - 1) + std::string(100000, 'd') + Separator();
+
 std::string WithLongMainDir() {
-    return "[Settings]\r\n" + std::string{OldBrowser} + "\r\nmain dir=/" +
-           std::string(100000 - 11, 'd') + "/\r\n";
+    return "[Settings]\r\n" + OldBrowser + "\r\nmain dir=" + LongMainDir + "\r\n";
 }
 
 // Saved by an editor that starts the file with a UTF-8 byte-order mark.
 std::string WithByteOrderMark() {
-    return "\xEF\xBB\xBF[Settings]\r\n" + std::string{OldBrowser} +
-           "\r\nmain dir=/opt/pricory/\r\n";
+    return "\xEF\xBB\xBF[Settings]\r\n" + OldBrowser + "\r\n" + MainDirLine + "\r\n";
 }
 
 // Lines ending in CR alone, as an old editor or a transfer that dropped the
 // LFs leaves them.
 std::string WithLoneCrLineEnds() {
-    return "; kept\r[Other]\rx=1\r\r[Settings]\r" + std::string{OldBrowser} +
-           "\rmain dir=/opt/pricory/\r[Last]\ry=2\r";
+    return "; kept\r[Other]\rx=1\r\r[Settings]\r" + OldBrowser + "\r" + MainDirLine +
+           "\r[Last]\ry=2\r";
 }
 
 const SettingsCase SettingsCases[] = {
-    {"ten_MB_with_main_dir_near_the_end", Huge, "/opt/pricory/", "/opt/pricory/"},
-    {"nul_bytes_around_the_keys", WithNuls, "/opt/pricory/", "/opt/pricory/"},
-    {"line_of_100000_characters", WithLongLine, "/opt/pricory/", "/opt/pricory/"},
-    {"main_dir_of_100000_characters", WithLongMainDir, "/" + std::string(100000 - 11, 'd') + "/",
-     "/" + std::string(254, 'd') + "/"},
-    {"utf8_byte_order_mark", WithByteOrderMark, "/opt/pricory/", "/opt/pricory/"},
-    {"lone_cr_line_ends", WithLoneCrLineEnds, "/opt/pricory/", "/opt/pricory/"},
+    {"ten_MB_with_main_dir_near_the_end", Huge, InstallFolder, InstallFolder},
+    // Windows' own functions cut every line at a zero byte when they write.
+    {"nul_bytes_around_the_keys", WithNuls, InstallFolder, InstallFolder,
+     PerSystem(Rewrite::EveryByte, Rewrite::Refused)},
+    {"line_of_100000_characters", WithLongLine, InstallFolder, InstallFolder},
+    // The first 255 characters; Windows uses them as they stand.
+    {"main_dir_of_100000_characters", WithLongMainDir, LongMainDir,
+     PerSystem(LongMainDir.substr(0, 255) + "/", LongMainDir.substr(0, 255))},
+    {"utf8_byte_order_mark", WithByteOrderMark, InstallFolder, InstallFolder},
+    {"lone_cr_line_ends", WithLoneCrLineEnds, InstallFolder, InstallFolder,
+     PerSystem(Rewrite::EveryByte, Rewrite::EveryLine)},
 };
+
+// The lines that hold something, whatever ends them.
+std::vector<std::string> FilledLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
 
 class OddSettingsFiles : public ::testing::TestWithParam<SettingsCase> {
 protected:
@@ -212,6 +252,9 @@ protected:
     platform::ProfileFiles profiles{{user, root / "defaults"}};
 
     void SetUp() override { std::filesystem::create_directories(user); }
+    [[nodiscard]] std::string Read(const char* key) const {
+        return profiles.ReadString("Settings", key, "(default)", std::nullopt, "pricory.ini");
+    }
 };
 
 TEST_P(OddSettingsFiles, AreReadAndRewrittenWithoutLosingAByte) {
@@ -219,24 +262,45 @@ TEST_P(OddSettingsFiles, AreReadAndRewrittenWithoutLosingAByte) {
     const std::string before = c.contents();
     WriteFile(file, before);
 
-    EXPECT_EQ(profiles.ReadString("Settings", "main dir", "(default)", std::nullopt, "pricory.ini"),
-              c.mainDir);
+    EXPECT_EQ(Read("main dir"), c.mainDir);
     EXPECT_EQ(app::ReadMainDir(profiles), c.mainDirRead);
     EXPECT_EQ(ReadFile(file), before) << "reading changed the file";
 
-    const std::string newBrowser = "browser=/usr/local/bin/new";
-    ASSERT_TRUE(profiles.WriteString("Settings", "browser", "/usr/local/bin/new", "pricory.ini"));
+    const bool written = profiles.WriteString("Settings", "browser", NewBrowserPath, "pricory.ini");
     const std::string after = ReadFile(file);
-    ASSERT_EQ(after.size(), before.size() - OldBrowser.size() + newBrowser.size());
+    const std::string newBrowser = "browser=" + NewBrowserPath;
     const std::size_t at = before.find(OldBrowser);
     ASSERT_NE(at, std::string::npos);
-    EXPECT_TRUE(after.compare(0, at, before, 0, at) == 0) << "bytes before the line changed";
-    EXPECT_EQ(after.substr(at, newBrowser.size()), newBrowser);
-    EXPECT_TRUE(after.compare(at + newBrowser.size(), std::string::npos, before,
-                              at + OldBrowser.size()) == 0)
-        << "bytes after the line changed";
-    EXPECT_EQ(profiles.ReadString("Settings", "browser", "", std::nullopt, "pricory.ini"),
-              "/usr/local/bin/new");
+    switch (c.rewrite) {
+    case Rewrite::EveryByte:
+        ASSERT_TRUE(written);
+        ASSERT_EQ(after.size(), before.size() - OldBrowser.size() + newBrowser.size());
+        EXPECT_TRUE(after.compare(0, at, before, 0, at) == 0) << "bytes before the line changed";
+        EXPECT_EQ(after.substr(at, newBrowser.size()), newBrowser);
+        EXPECT_TRUE(after.compare(at + newBrowser.size(), std::string::npos, before,
+                                  at + OldBrowser.size()) == 0)
+            << "bytes after the line changed";
+        break;
+    case Rewrite::EveryLine: {
+        ASSERT_TRUE(written);
+        std::string expected = before;
+        expected.replace(at, OldBrowser.size(), newBrowser);
+        EXPECT_EQ(FilledLines(after), FilledLines(expected));
+        const auto count = [&](char ch) {
+            return std::count(after.begin(), after.end(), ch);
+        };
+        EXPECT_EQ(count('\r'), count('\n')) << "a line end that is not CR LF";
+        EXPECT_EQ(count('\n'), static_cast<long>(FilledLines(after).size()));
+        break;
+    }
+    case Rewrite::Refused:
+        EXPECT_FALSE(written);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(Read("browser"), OldBrowserPath);
+        EXPECT_EQ(app::ReadMainDir(profiles), c.mainDirRead);
+        return;
+    }
+    EXPECT_EQ(Read("browser"), NewBrowserPath);
     EXPECT_EQ(app::ReadMainDir(profiles), c.mainDirRead);
 }
 

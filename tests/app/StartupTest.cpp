@@ -3,12 +3,16 @@
 #include "app/Settings.h"
 #include "browser/BrowserPath.h"
 #include "support/Driver.h"
+#include "support/SystemRules.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using testsupport::AsSystemPath;
+using testsupport::PerSystem;
+using testsupport::Separator;
 using testsupport::TempDir;
 
 namespace {
@@ -76,6 +80,11 @@ protected:
         app::MainDir.clear();
         browser::BrowserPath.clear();
     }
+    // The install folder as the system names it, ending with its separator,
+    // as its installer writes it.
+    const std::string installFolder = dir.path() + Separator();
+    const std::string dataFolder = AsSystemPath(PRICORY_SOURCE_DIR "/data") + Separator();
+
     void GiveMainDir(const std::string& mainDir) {
         std::filesystem::create_directories(dir / "defaults");
         testsupport::WriteFile(dir / "defaults/pricory.ini",
@@ -96,11 +105,11 @@ protected:
 };
 
 TEST_F(StartupTest, StartsWithTheFirstPageAndEndsWithZeroByTheCloseBox) {
-    GiveMainDir(dir.path() + "/");
+    GiveMainDir(installFolder);
     const int status = RunWith([&] {
         EXPECT_EQ(application.Title(), "Pricory");
-        EXPECT_EQ(app::MainDir, dir.path() + "/");
-        EXPECT_EQ(application.HelpFile(), dir.path() + "/pricory.hlp>proc1");
+        EXPECT_EQ(app::MainDir, installFolder);
+        EXPECT_EQ(application.HelpFile(), installFolder + "pricory.hlp>proc1");
         EXPECT_EQ(ui->Window("Form1")->caption, "Pricory");
         const auto options = ui->Window("FormOptions");
         ASSERT_TRUE(options) << "the dialog is made at start";
@@ -122,8 +131,22 @@ TEST_F(StartupTest, WithoutSettingsMainDirIsEmptyAndTheHelpFileABareName) {
     EXPECT_EQ(status, 0);
 }
 
+// Linux makes the value name the folder; Windows uses it as it stands, and
+// the help file's name is glued to the folder's last name, as it always was.
+TEST_F(StartupTest, AMainDirWithoutItsSeparatorIsTakenByTheSystemsRule) {
+    const std::string folder = dir.path() + Separator() + "md";
+    GiveMainDir(folder);
+    const std::string mainDir = PerSystem(folder + "/", folder);
+    const int status = RunWith([&] {
+        EXPECT_EQ(app::MainDir, mainDir);
+        EXPECT_EQ(application.HelpFile(), mainDir + "pricory.hlp>proc1");
+        ui->Click("Form1", "Button14");
+    });
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(StartupTest, HelpOpensTheViewerWithTheTopicOfThePage) {
-    GiveMainDir(std::string{PRICORY_SOURCE_DIR} + "/data/");
+    GiveMainDir(dataFolder);
     const int status = RunWith([&] {
         ui->Click("Form1", "Button7");
         ASSERT_TRUE(ui->WaitFor([&] { return Visible("HelpViewer_proc1"); }));
@@ -143,7 +166,7 @@ TEST_F(StartupTest, HelpOpensTheViewerWithTheTopicOfThePage) {
 // The application and its windows outlive the run of the program: what is
 // left of them must not reach the forms or the help viewer that are gone.
 TEST_F(StartupTest, AfterTheRunTheWindowsLeftCallIntoNothingThatIsGone) {
-    GiveMainDir(std::string{PRICORY_SOURCE_DIR} + "/data/");
+    GiveMainDir(dataFolder);
     const int status = RunWith([&] {
         ui->Click("Form1", "Button7");
         ASSERT_TRUE(ui->WaitFor([&] { return Visible("HelpViewer_proc1"); }));

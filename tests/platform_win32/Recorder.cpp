@@ -1,21 +1,52 @@
 // A program for the tests to start: it writes the command line it was given
 // and the show state it was asked for into the file that PRICORYTEST_RECORD
-// names, then ends. The record appears whole or not at all.
+// names, or, without that, into the folder that PRICORYTEST_RECORDS names,
+// under its own name without ".exe" (so that copies under several names
+// each leave a record of their own), then ends. The record appears whole or
+// not at all.
 #include <string>
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    std::string recordPath(MAX_PATH, '\0');
+namespace {
+
+std::string Variable(const char* name) {
+    std::string value(MAX_PATH, '\0');
     for (;;) {
-        const DWORD n = ::GetEnvironmentVariableA("PRICORYTEST_RECORD", recordPath.data(),
-                                                  static_cast<DWORD>(recordPath.size()));
-        if (n == 0)
-            return 2;
-        if (n < recordPath.size()) {
-            recordPath.resize(n);
+        const DWORD n =
+            ::GetEnvironmentVariableA(name, value.data(), static_cast<DWORD>(value.size()));
+        if (n < value.size()) {
+            value.resize(n);
+            return value;
+        }
+        value.resize(n);
+    }
+}
+
+std::string OwnName() {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
             break;
         }
-        recordPath.resize(n);
+        path.resize(path.size() * 2);
+    }
+    std::string name = path.substr(path.find_last_of("\\/") + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    std::string recordPath = Variable("PRICORYTEST_RECORD");
+    if (recordPath.empty()) {
+        const std::string records = Variable("PRICORYTEST_RECORDS");
+        if (records.empty())
+            return 2;
+        recordPath = records + "\\" + OwnName();
     }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;

@@ -33,6 +33,33 @@ std::string ProfileFile(const std::string& folder, std::string_view name) {
     return file;
 }
 
+// The file a profile name stands for, as the functions find it; nothing
+// when the Windows folder cannot be told.
+std::optional<std::string> FileOnDisk(const std::string& folder, std::string_view name) {
+    if (!folder.empty())
+        return ProfileFile(folder, name);
+    std::string windows(MAX_PATH, '\0');
+    UINT n = ::GetWindowsDirectoryA(windows.data(), static_cast<UINT>(windows.size()));
+    if (n >= windows.size()) {
+        windows.resize(n);
+        n = ::GetWindowsDirectoryA(windows.data(), static_cast<UINT>(windows.size()));
+    }
+    if (n == 0 || n >= windows.size())
+        return std::nullopt;
+    windows.resize(n);
+    return ProfileFile(windows, name);
+}
+
+// The functions rewrite the whole file, and cut each line at a zero byte:
+// whatever follows one on its line would be lost, another program's values
+// with it. A file too large to look at whole is left to them, as before.
+bool RewriteWouldCutLines(const std::optional<std::string>& path) {
+    if (!path)
+        return false;
+    const FileRead file = ReadRegularFile(*path, MaxProfileFileSize);
+    return file.result == FileRead::Result::Read && HoldsZero(file.text);
+}
+
 DWORD AsSize(std::size_t size) {
     return static_cast<DWORD>(std::min<std::size_t>(size, 0x7FFFFFFF));
 }
@@ -116,6 +143,9 @@ bool ProfileFiles::WriteString(std::string_view section, std::string_view key,
     if (!locations_.userDir.empty() && !MakeFolders(locations_.userDir))
         return false;
     const std::string file = ProfileFile(locations_.userDir, fileName);
+    // Mended: a file the functions would cut short stays as it is.
+    if (RewriteWouldCutLines(FileOnDisk(locations_.userDir, fileName)))
+        return false;
     return ::WritePrivateProfileStringA(std::string{section}.c_str(), std::string{key}.c_str(),
                                         std::string{value}.c_str(), file.c_str()) != 0;
 }
