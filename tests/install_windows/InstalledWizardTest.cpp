@@ -30,6 +30,8 @@ using testsupport::WriteFile;
 namespace {
 
 constexpr const char* FormClass = "PricoryForm";
+// The help viewer shows the UTF-8 help file, so its window is a wide one.
+constexpr const char* WideFormClass = "PricoryFormW";
 constexpr const char* BoxClass = "#32770";
 constexpr const char* HomeWarning = "You must enter your home page URL.";
 constexpr const char* NoBrowser = "Pricory cannot locate your browser. Please specify the path "
@@ -320,8 +322,8 @@ protected:
         Press("&Help");
         HWND viewer = nullptr;
         EXPECT_TRUE(outside::WaitUntil([&] {
-            for (HWND w : outside::TopWindows(program->Id(), FormClass))
-                if (w != main && outside::TextOf(w) != "Options")
+            for (HWND w : outside::TopWindows(program->Id(), WideFormClass))
+                if (outside::TextOf(w).starts_with("Pricory Help"))
                     viewer = w;
             return viewer != nullptr;
         })) << "no help viewer";
