@@ -19,6 +19,7 @@ build=build/windows-bench
 linux_build=build/bench
 # Installed where an installer would put it, inside the prefix's drive C:.
 install_dir="$WINEPREFIX/drive_c/Pricory"
+# shellcheck disable=SC1003 # the backslashes are the path's own
 install_dir_windows='C:\Pricory\'
 
 # map_watch comes from the Linux build, as startup.sh builds it.
@@ -65,7 +66,8 @@ if [ ! -s "$work/display" ]; then
     echo "windows-startup.sh: Xvfb did not start" >&2
     exit 1
 fi
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 # The warm server every round starts against, with its output elsewhere.
 wineserver -p >/dev/null 2>&1 </dev/null
@@ -172,7 +174,7 @@ done
 # size, whose client area is the wizard's.
 sizes=$(cat "$work/pricory" "$work/empty" "$work/text" | awk '{print $3 "x" $4}' | sort -u)
 if [ "$(echo "$sizes" | wc -l)" -ne 1 ]; then
-    echo "windows-startup.sh: the windows mapped were not all of one size: $(echo $sizes)" >&2
+    echo "windows-startup.sh: the windows mapped were not all of one size: $(xargs <<<"$sizes")" >&2
     exit 1
 fi
 
