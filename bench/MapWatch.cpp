@@ -1,6 +1,11 @@
-// map_watch TITLE: connects to $DISPLAY, prints "ready" once it listens, then
-// prints the wall-clock time (nanoseconds since the epoch) at which a
-// top-level window named TITLE was mapped, and exits.
+// map_watch [--details] TITLE: connects to $DISPLAY, prints "ready" once it
+// listens, then prints the wall-clock time (nanoseconds since the epoch) at
+// which a top-level window named TITLE was mapped, and exits. With --details
+// the line goes on with the window's width, height and id: a program may map
+// more than one window under its name, and the size tells which one it was.
+//
+// map_watch --close WINDOW: asks the window with that id (as printed) to
+// close, as a window manager's close box does, and exits.
 //
 // The moment comes from the server's own notice of the map, so it is exact
 // to a fraction of a millisecond; polling with xdotool costs 4 to 6 ms a look
@@ -47,19 +52,38 @@ std::string NameOf(Display* display, Window window) {
     return {};
 }
 
+// The close box's request, which the program may answer as it likes.
+void AskToClose(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: map_watch TITLE\n";
+    const std::string option = argc == 3 ? argv[1] : "";
+    if (argc != 2 && option != "--details" && option != "--close") {
+        std::cerr << "usage: map_watch [--details] TITLE | map_watch --close WINDOW\n";
         return 2;
     }
-    const std::string title = argv[1];
+    const std::string argument = argv[argc - 1];
     const std::unique_ptr<Display, CloseDisplay> display(XOpenDisplay(nullptr));
     if (!display) {
         std::cerr << "map_watch: cannot connect to the X server\n";
         return 1;
     }
+    if (option == "--close") {
+        AskToClose(display.get(), static_cast<Window>(std::stoul(argument, nullptr, 0)));
+        return 0;
+    }
+    const std::string& title = argument;
     XSelectInput(display.get(), DefaultRootWindow(display.get()), SubstructureNotifyMask);
     // Listening before "ready" is read: no map can fall between the two.
     XSync(display.get(), False);
@@ -71,8 +95,14 @@ int main(int argc, char** argv) {
             continue;
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         if (NameOf(display.get(), event.xmap.window) == title) {
-            std::cout << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()
-                      << std::endl;
+            std::cout << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+            if (option == "--details") {
+                XWindowAttributes attributes{};
+                XGetWindowAttributes(display.get(), event.xmap.window, &attributes);
+                std::cout << ' ' << attributes.width << ' ' << attributes.height << " 0x"
+                          << std::hex << event.xmap.window << std::dec;
+            }
+            std::cout << std::endl;
             return 0;
         }
     }

@@ -208,7 +208,7 @@ public:
 class LabelControl final : public Win32Control<Label> {
 public:
     LabelControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
-        : Win32Control(form, d, window, color), wraps_(d.wordWrap),
+        : Win32Control(form, d, window, color), wraps_(d.wordWrap), bold_(d.bold),
           designedWidth_(form.Scale(d.bounds.width)) {
         Fit();
     }
@@ -225,28 +225,19 @@ private:
     void Fit() {
         if (wraps_)
             return;
-        const std::string text = Text();
-        HDC dc = GetDC(Window());
-        if (!dc)
-            return;
-        HGDIOBJ old =
-            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(Window(), WM_GETFONT, 0, 0)));
-        SIZE size{};
-        if (form_.Texts() == TextEncoding::Utf8) {
-            const std::wstring wide = WideFromUtf8(text);
-            GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-        } else {
-            GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        }
-        SelectObject(dc, old);
-        ReleaseDC(Window(), dc);
+        const int textWidth = form_.TextWidth(Text(), bold_);
         RECT r;
         GetWindowRect(Window(), &r);
-        SetWindowPos(Window(), nullptr, 0, 0, std::max<int>(designedWidth_, size.cx),
-                     r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // Most labels have their designed width already: a move that
+        // changes nothing still costs a round trip.
+        const int width = std::max<int>(designedWidth_, textWidth);
+        if (width != r.right - r.left)
+            SetWindowPos(Window(), nullptr, 0, 0, width, r.bottom - r.top,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     bool wraps_;
+    bool bold_;
     int designedWidth_;
 };
 
@@ -255,7 +246,10 @@ template <typename Interface> class CheckControl final : public Win32Control<Int
 public:
     CheckControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
         : Win32Control<Interface>(form, d, window, color) {
-        SetChecked(d.checked);
+        // A new box is unchecked, and the form sets the Tab stops of its
+        // radio buttons once all of them are built.
+        if (d.checked)
+            SetChecked(true);
     }
     [[nodiscard]] std::string Text() const override {
         return TextOf(this->Window(), this->form_.Texts());
@@ -284,12 +278,12 @@ private:
         if (this->Kind() != ControlKind::RadioButton)
             return;
         HWND self = this->Window();
-        HWND container = GetParent(self);
+        const std::vector<HWND> siblings = ChildrenOf(GetParent(self));
         if (Checked())
-            for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            for (HWND w : siblings)
                 if (w != self && IsRadio(this->form_, w))
                     SendMessageA(w, BM_SETCHECK, BST_UNCHECKED, 0);
-        UpdateRadioStops(this->form_, container);
+        UpdateRadioStops(this->form_, siblings);
     }
 };
 
@@ -476,10 +470,17 @@ void UnregisterContainerClass() {
     UnregisterClassA(ContainerClass, GetModuleHandleA(nullptr));
 }
 
-void UpdateRadioStops(const FormImpl& form, WindowHandle container) {
+std::vector<WindowHandle> ChildrenOf(WindowHandle container) {
+    std::vector<WindowHandle> children;
+    for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        children.push_back(w);
+    return children;
+}
+
+void UpdateRadioStops(const FormImpl& form, const std::vector<WindowHandle>& children) {
     HWND first = nullptr;
     HWND checked = nullptr;
-    for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    for (HWND w : children) {
         if (!IsRadio(form, w))
             continue;
         if (!first)
@@ -488,12 +489,16 @@ void UpdateRadioStops(const FormImpl& form, WindowHandle container) {
             checked = w;
     }
     HWND stop = checked ? checked : first;
-    for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (!IsRadio(form, w))
-            continue;
-        const LONG style = GetWindowLongA(w, GWL_STYLE);
-        SetWindowLongA(w, GWL_STYLE, w == stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
-    }
+    for (HWND w : children)
+        if (IsRadio(form, w))
+            SetStyleBits(w, WS_TABSTOP, w == stop);
+}
+
+void SetStyleBits(WindowHandle window, unsigned long bits, bool on) {
+    const auto style = static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE));
+    const unsigned long changed = on ? style | bits : style & ~bits;
+    if (changed != style)
+        SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(changed));
 }
 
 std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& d,

@@ -41,8 +41,16 @@ void FillWithPages(Control& pageControl);
 // their children's notifications on to the form.
 void RegisterContainerClass();
 void UnregisterContainerClass();
-// Makes the radio button of a container that is checked, or else its first
-// one, the one stop of the Tab key among them.
-void UpdateRadioStops(const FormImpl& form, WindowHandle container);
+// The child windows of a container, first to last. Each step from one to
+// the next asks the system's window manager, so a pass over them that
+// needs them more than once takes them from here.
+[[nodiscard]] std::vector<WindowHandle> ChildrenOf(WindowHandle container);
+// Makes the radio button among a container's children that is checked, or
+// else its first one, the one stop of the Tab key among them.
+void UpdateRadioStops(const FormImpl& form, const std::vector<WindowHandle>& children);
+// Sets or clears the style bits; a window that has them so already is left
+// alone, as every change costs it two messages and the system a round trip,
+// which adds up to milliseconds over a window's controls at start.
+void SetStyleBits(WindowHandle window, unsigned long bits, bool on);
 
 } // namespace toolkit::win32

@@ -8,6 +8,7 @@
 
 #include "toolkit/ReadableColor.h"
 #include "toolkit/win32/CreationOrder.h"
+#include "toolkit/win32/WideText.h"
 #include "toolkit/win32/Win32Access.h"
 #include "toolkit/win32/Win32Application.h"
 #include "toolkit/win32/Win32Controls.h"
@@ -312,16 +313,15 @@ void FormImpl::TextChanged(const Control& control, std::string_view text) {
 void FormImpl::MarkGroups(WindowHandle container) {
     bool first = true;
     bool previousRadio = false;
-    for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    const std::vector<HWND> children = ChildrenOf(container);
+    for (HWND w : children) {
         const Control* control = ControlOf(w);
         const bool radio = control && control->Kind() == ControlKind::RadioButton;
-        const LONG style = GetWindowLongA(w, GWL_STYLE);
-        const bool starts = first || radio != previousRadio;
-        SetWindowLongA(w, GWL_STYLE, starts ? style | WS_GROUP : style & ~WS_GROUP);
+        SetStyleBits(w, WS_GROUP, first || radio != previousRadio);
         first = false;
         previousRadio = radio;
     }
-    UpdateRadioStops(*this, container);
+    UpdateRadioStops(*this, children);
 }
 
 Control& FormImpl::Find(std::string_view name) {
@@ -334,6 +334,26 @@ Control& FormImpl::Find(std::string_view name) {
 void FormImpl::SetCaption(std::string_view caption) {
     caption_ = caption;
     SetTextOf(window_.get(), caption_, texts_);
+}
+
+int FormImpl::TextWidth(std::string_view text, bool bold) const {
+    if (!measuring_)
+        measuring_.reset(CreateCompatibleDC(nullptr));
+    if (!measuring_)
+        return 0;
+    HFONT font = Font(bold);
+    if (measuringFont_ != font) {
+        SelectObject(measuring_.get(), font);
+        measuringFont_ = font;
+    }
+    SIZE size{};
+    if (Texts() == TextEncoding::Utf8) {
+        const std::wstring wide = WideFromUtf8(text);
+        GetTextExtentPoint32W(measuring_.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
+    } else {
+        GetTextExtentPoint32A(measuring_.get(), text.data(), static_cast<int>(text.size()), &size);
+    }
+    return size.cx;
 }
 
 int FormImpl::Scale(int pixels) const {

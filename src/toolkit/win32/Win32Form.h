@@ -57,6 +57,8 @@ public:
     // The container's aligned controls fill it again.
     void Align(WindowHandle container);
     [[nodiscard]] FontHandle Font(bool bold) const { return bold ? boldFont_.get() : font_.get(); }
+    // The width a one-line text takes in the form's font.
+    [[nodiscard]] int TextWidth(std::string_view text, bool bold) const;
     // Designed pixels, at 96 dots per inch, in the screen's.
     [[nodiscard]] int Scale(int pixels) const;
 
@@ -99,6 +101,10 @@ private:
     std::map<WindowHandle, std::pair<std::vector<WindowHandle>, WindowHandle>> aligned_;
     UniqueFont font_;
     UniqueFont boldFont_;
+    // One for every text the form measures: a window's own costs the
+    // system a round trip to lend and more to set up with a font each time.
+    mutable UniqueDeviceContext measuring_;
+    mutable FontHandle measuringFont_ = nullptr;
     // Declared last: the window and its children go first.
     UniqueWindow window_;
 };

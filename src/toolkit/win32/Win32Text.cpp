@@ -92,4 +92,8 @@ void FontDeleter::operator()(FontHandle font) const {
     DeleteObject(font);
 }
 
+void DeviceContextDeleter::operator()(DeviceContext dc) const {
+    DeleteDC(dc);
+}
+
 } // namespace toolkit::win32
