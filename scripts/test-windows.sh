@@ -86,8 +86,15 @@ export DISPLAY=":$display_number"
 # One server for every test, started with all its output elsewhere: a server
 # started by the first test would hold ctest's output pipe open, and each test
 # would then wait seconds for it.
+# A server of this prefix left running (by hand, after --print-env) holds
+# another display, and Wine then fails to start here without a word: end it.
+wineserver -k >/dev/null 2>&1 </dev/null || true
+wineserver -w >/dev/null 2>&1 </dev/null || true
 wineserver -p >/dev/null 2>&1 </dev/null
-wine wineboot >/dev/null 2>&1 </dev/null
+wine wineboot >/dev/null 2>&1 </dev/null || {
+    echo "Wine does not start in $WINEPREFIX on $DISPLAY" >&2
+    exit 1
+}
 # Without a window manager Wine's windows are best left to Wine itself:
 # managed, each one hidden waits seconds for a manager that never answers.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
