@@ -28,52 +28,20 @@ cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRICORY_BUILD
 cmake --build "$linux_build" --target map_watch >/dev/null
 map_watch=$linux_build/bin/map_watch
 
-ready_mark="$WINEPREFIX/.pricory-prefix-ready"
-if [ ! -e "$ready_mark" ]; then
-    rm -rf "$WINEPREFIX" "$HOME"
-    mkdir -p "$HOME"
-    env -u DISPLAY wineboot -i >/dev/null 2>&1 </dev/null
-    wineserver -w
-    # Without these every face is one substitute, not the wizard's font.
-    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-    touch "$ready_mark"
-fi
+pricory_wine_prefix
 
 work=$(mktemp -d)
-xvfb_pid=
 stop_all() {
-    # Only what this script started: the prefix's own server and display.
-    wineserver -k >/dev/null 2>&1 </dev/null || true
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    pricory_wine_stop
     rm -rf "$work"
 }
 trap stop_all EXIT
 
 # -noreset: otherwise the server resets whenever its last client leaves and
 # the next program waits for that, which no desktop makes anyone do.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-    >/dev/null 2>&1 </dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    echo "windows-startup.sh: Xvfb did not start" >&2
-    exit 1
-fi
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-
-# The warm server every round starts against, with its output elsewhere.
-wineserver -p >/dev/null 2>&1 </dev/null
-wine wineboot >/dev/null 2>&1 </dev/null
-# With no window manager, a managed window waits for one that never answers.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+pricory_start_xvfb 1280x1024x24 -noreset
+# The warm server every round starts against.
+pricory_wine_start_server
 
 # The data files are made by a program of the build, which runs under Wine.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -78,20 +78,15 @@ export WINEPREFIX=$root/build/package-windows-prefix
 . scripts/wine-env.sh
 export HOME=$root/build/package-windows-home
 unset DISPLAY
-trap 'wineserver -k >/dev/null 2>&1 </dev/null || true' EXIT
+trap pricory_wine_stop EXIT
 if [ ! -e "$WINEPREFIX/.pricory-prefix-ready" ]; then
     echo "== Windows installer: making the Wine prefix $WINEPREFIX"
-    rm -rf "$WINEPREFIX" "$HOME"
-    mkdir -p "$HOME"
-    wineboot -i >/dev/null 2>&1 </dev/null
-    wineserver -w
-    touch "$WINEPREFIX/.pricory-prefix-ready"
+    pricory_wine_prefix
 fi
 # The server and Wine's own services started with their output elsewhere:
 # started by the build's tool, they would hold the build's output pipe, and
 # the build would wait for them for ever.
-wineserver -p >/dev/null 2>&1 </dev/null
-wine wineboot >/dev/null 2>&1 </dev/null
+pricory_wine_start_server
 
 echo "== Windows installer: release build in $windows"
 cmake -S "$root" -B "$windows" -G Ninja \

@@ -33,71 +33,18 @@ seconds_since() {
     awk -v a="$1" -v b="$now" 'BEGIN { printf "%.1f", b - a }'
 }
 
-xvfb_pid=
-stop_all() {
-    # Only what this script started: the prefix's own server and display.
-    wineserver -k >/dev/null 2>&1 </dev/null || true
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-}
-trap stop_all EXIT
+trap pricory_wine_stop EXIT
 
-# Made once and reused; a prefix left half-made by an interrupted run has no
-# mark and is made again.
-ready_mark="$WINEPREFIX/.pricory-prefix-ready"
-if [ ! -e "$ready_mark" ]; then
+if [ ! -e "$WINEPREFIX/.pricory-prefix-ready" ]; then
     echo "== Wine prefix: making $WINEPREFIX"
     start=$(date +%s.%N)
-    rm -rf "$WINEPREFIX" "$HOME"
-    mkdir -p "$HOME"
-    # With no display wineboot makes the prefix without showing anything.
-    env -u DISPLAY wineboot -i >/dev/null 2>&1 </dev/null
-    wineserver -w
-    # Debian's Wine leaves the Fonts folder empty, so every face would be
-    # one substitute; with these "MS Sans Serif" is the real bitmap font.
-    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-    touch "$ready_mark"
+    pricory_wine_prefix
     echo "== Wine prefix made in $(seconds_since "$start") s"
 fi
 
 start=$(date +%s.%N)
-# A display of our own: -displayfd takes the first free number and writes it
-# once the server accepts clients.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" \
-    >/dev/null 2>&1 </dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$display_file" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -s "$display_file" ]; then
-    rm -f "$display_file"
-    echo "Xvfb did not start" >&2
-    exit 1
-fi
-display_number=$(head -n 1 "$display_file")
-rm -f "$display_file"
-export DISPLAY=":$display_number"
-
-# One server for every test, started with all its output elsewhere: a server
-# started by the first test would hold ctest's output pipe open, and each test
-# would then wait seconds for it.
-# A server of this prefix left running (by hand, after --print-env) holds
-# another display, and Wine then fails to start here without a word: end it.
-wineserver -k >/dev/null 2>&1 </dev/null || true
-wineserver -w >/dev/null 2>&1 </dev/null || true
-wineserver -p >/dev/null 2>&1 </dev/null
-wine wineboot >/dev/null 2>&1 </dev/null || {
-    echo "Wine does not start in $WINEPREFIX on $DISPLAY" >&2
-    exit 1
-}
-# Without a window manager Wine's windows are best left to Wine itself:
-# managed, each one hidden waits seconds for a manager that never answers.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+pricory_start_xvfb 1024x768x24
+pricory_wine_start_server
 
 echo "== windows build"
 step=$(date +%s.%N)
