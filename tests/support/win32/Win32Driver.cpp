@@ -299,6 +299,28 @@ std::string NameOf(HWND w) {
     return "(a window of class " + win32test::ClassOf(w) + " \"" + win32test::TextOf(w) + "\")";
 }
 
+// Which window has the foreground and which one is active here, told where
+// a window did not come to the front.
+std::string InFront() {
+    const auto describe = [](HWND w) -> std::string {
+        if (!w)
+            return "none";
+        DWORD process = 0;
+        const DWORD thread = GetWindowThreadProcessId(w, &process);
+        std::string text = NameOf(w);
+        if (process != GetCurrentProcessId())
+            text += " of process " + std::to_string(process);
+        else if (thread != GetCurrentThreadId())
+            text += " of thread " + std::to_string(thread);
+        if (!IsWindowVisible(w))
+            text += ", hidden";
+        return text;
+    };
+    return "foreground: " + describe(GetForegroundWindow()) +
+           "; active here: " + describe(GetActiveWindow()) +
+           "; focus here: " + describe(GetFocus());
+}
+
 HWND ChooserNameBox(HWND chooser) {
     HWND box = GetDlgItem(chooser, ChooserNameCombo);
     return box ? box : GetDlgItem(chooser, ChooserNameEdit);
@@ -508,9 +530,14 @@ public:
         toolkit::Form* form = ProgramForm(window);
         if (!form)
             return false;
+        const std::string before = InFront();
         form->Show();
         HWND w = toolkit::win32::WindowOf(*form);
-        return WaitFor([w] { return GetActiveWindow() == w; }, 5000);
+        if (WaitFor([w] { return GetActiveWindow() == w; }, 5000))
+            return true;
+        ADD_FAILURE() << window << " did not become active. Before it was shown, " << before
+                      << ". Now, " << InFront();
+        return false;
     }
 
     bool WaitUntilActive(std::string_view window) override {
