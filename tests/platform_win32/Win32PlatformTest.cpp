@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <thread>
 #include <windows.h>
 
@@ -291,7 +292,16 @@ protected:
     std::optional<Record> WaitForRecord() const {
         for (int i = 0; i < 400; ++i) {
             if (IsThere(record)) {
-                const std::string text = ReadFile(record);
+                // Seen to fail once, under load, right after the record
+                // appeared: the recorder's move may still hold it for a
+                // moment. A record that cannot be read is waited for again.
+                std::string text;
+                try {
+                    text = ReadFile(record);
+                } catch (const std::runtime_error&) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    continue;
+                }
                 ::DeleteFileA(record.c_str());
                 const std::size_t brk = text.rfind('\n');
                 return Record{text.substr(0, brk), text.substr(brk + 1)};
