@@ -176,6 +176,14 @@ public:
     }
 
 protected:
+    // A captioned control's text is its window's, in the form's encoding;
+    // a label made to name it follows each change.
+    [[nodiscard]] std::string CaptionText() const { return TextOf(window_, form_.Texts()); }
+    void SetCaptionText(std::string_view text) {
+        SetTextOf(window_, text, form_.Texts());
+        form_.TextChanged(*this, text);
+    }
+
     FormImpl& form_;
 
 private:
@@ -196,13 +204,8 @@ public:
 template <typename Interface> class CaptionControl final : public Win32Control<Interface> {
 public:
     using Win32Control<Interface>::Win32Control;
-    [[nodiscard]] std::string Text() const override {
-        return TextOf(this->Window(), this->form_.Texts());
-    }
-    void SetText(std::string_view text) override {
-        SetTextOf(this->Window(), text, this->form_.Texts());
-        this->form_.TextChanged(*this, text);
-    }
+    [[nodiscard]] std::string Text() const override { return this->CaptionText(); }
+    void SetText(std::string_view text) override { this->SetCaptionText(text); }
 };
 
 class LabelControl final : public Win32Control<Label> {
@@ -212,10 +215,9 @@ public:
           designedWidth_(form.Scale(d.bounds.width)) {
         Fit();
     }
-    [[nodiscard]] std::string Text() const override { return TextOf(Window(), form_.Texts()); }
+    [[nodiscard]] std::string Text() const override { return CaptionText(); }
     void SetText(std::string_view text) override {
-        SetTextOf(Window(), text, form_.Texts());
-        form_.TextChanged(*this, text);
+        SetCaptionText(text);
         Fit();
     }
 
@@ -251,13 +253,8 @@ public:
         if (d.checked)
             SetChecked(true);
     }
-    [[nodiscard]] std::string Text() const override {
-        return TextOf(this->Window(), this->form_.Texts());
-    }
-    void SetText(std::string_view text) override {
-        SetTextOf(this->Window(), text, this->form_.Texts());
-        this->form_.TextChanged(*this, text);
-    }
+    [[nodiscard]] std::string Text() const override { return this->CaptionText(); }
+    void SetText(std::string_view text) override { this->SetCaptionText(text); }
     [[nodiscard]] bool Checked() const override {
         return SendMessageA(this->Window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
@@ -291,11 +288,8 @@ class ButtonControl final : public Win32Control<Button> {
 public:
     ButtonControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
         : Win32Control(form, d, window, color), modalResult_(d.modalResult) {}
-    [[nodiscard]] std::string Text() const override { return TextOf(Window(), form_.Texts()); }
-    void SetText(std::string_view text) override {
-        SetTextOf(Window(), text, form_.Texts());
-        form_.TextChanged(*this, text);
-    }
+    [[nodiscard]] std::string Text() const override { return CaptionText(); }
+    void SetText(std::string_view text) override { SetCaptionText(text); }
     void Notified(int code) override {
         Win32Control::Notified(code);
         if (code != BN_CLICKED || !Enabled())
