@@ -279,8 +279,14 @@ public:
     }
 
     void Focus(std::string_view window, std::string_view control) override {
-        if (QWidget* w = Existing(window, control))
-            w->setFocus(Qt::OtherFocusReason);
+        QWidget* w = Existing(window, control);
+        if (!w)
+            return;
+        w->setFocus(Qt::OtherFocusReason);
+        // A window just opened may be made active a moment later (seen under
+        // load): the focus reaches the control then, and the next key must
+        // not go to the window that still had the keyboard.
+        (void)QTest::qWaitFor([w] { return w->hasFocus(); }, 2000);
     }
 
     void TypeInto(std::string_view window, std::string_view control,
