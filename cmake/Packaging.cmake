@@ -29,6 +29,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${pricory_changel
         DESTINATION ${pricory_doc_dir}
         COMPONENT debian
         EXCLUDE_FROM_ALL)
+# The findings lintian reports that are right for this package, each with
+# its reason in the file.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME pricory
+        COMPONENT debian
+        EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pricory)
@@ -58,6 +65,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the libraries do not name but the wizard needs to start on a desktop,
+# added to those computed from the programs: Qt's Wayland platform (its X
+# platform comes with libqt6gui6, which the programs link), and the font with
+# the metrics the windows are laid out for (Arial's; DejaVu Sans, the
+# default, is wider and cuts their texts).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation")
 # "Show in Browser" falls back to xdg-open when no browser is known.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 

@@ -1,11 +1,20 @@
+# The lists are for the scripts that source this file.
+# shellcheck shell=bash disable=SC2034
 # Sourced by run.sh and test.sh: makes sure the Debian packages the build and
 # the tests need are there. As root it installs what is missing; otherwise it
 # prints the exact apt-get line for root to run and stops.
 
+# qt6-wayland is Qt's Wayland platform, which a Wayland session needs; the
+# run command asks a display whether it answers with xdpyinfo (x11-utils) or
+# wayland-info (wayland-utils).
 PRICORY_RUN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libglib2.0-dev
-    shared-mime-info xdg-utils fonts-liberation x11-utils)
+    shared-mime-info xdg-utils fonts-liberation x11-utils qt6-wayland wayland-utils)
+# weston is the Wayland compositor the tests show the wizard on (headless);
+# lintian, appstream (appstreamcli) and groff-base check the package, its
+# metadata and its manual pages.
 PRICORY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
-    imagemagick chromium nodejs clang clang-format libclang-rt-14-dev libx11-dev dpkg-dev lintian)
+    imagemagick chromium nodejs clang clang-format libclang-rt-14-dev libx11-dev dpkg-dev lintian
+    weston appstream groff-base man-db)
 # Only for the Windows part of the test command (scripts/test-windows.sh),
 # which adds the i386 architecture that wine32 needs first; nsis makes the
 # installer that its tests run.

@@ -1,25 +1,36 @@
+# shellcheck shell=bash
 # Sourced by run.sh: starts the wizard when there is a display for it, and
-# otherwise says so and prints a sample shopper code. Qt aborts when DISPLAY
-# names a display that does not answer, so a set variable is not enough.
+# otherwise says so and prints a sample shopper code. Qt aborts when no
+# display it tries answers, so a set variable, or a socket file that is
+# there, is not enough: the display itself is asked.
 
-# Whether the X display in DISPLAY accepts a client, or the Wayland socket
-# in WAYLAND_DISPLAY exists. Prints why not when it is not there.
+# Whether the Wayland display in WAYLAND_DISPLAY or the X display in DISPLAY
+# accepts a client. Prints why not when neither does.
 pricory_display_answers() {
+    local why=()
     if [ -n "${WAYLAND_DISPLAY:-}" ]; then
         local socket=$WAYLAND_DISPLAY
         [ "${socket#/}" = "$socket" ] && socket=${XDG_RUNTIME_DIR:-/nonexistent}/$socket
-        [ -S "$socket" ] && return 0
+        if [ ! -S "$socket" ]; then
+            why+=("WAYLAND_DISPLAY=$WAYLAND_DISPLAY names no socket")
+        # A compositor that has gone leaves its socket behind; one that hangs
+        # must not hang the run command.
+        elif timeout 10 wayland-info >/dev/null 2>&1 </dev/null; then
+            return 0
+        else
+            why+=("WAYLAND_DISPLAY=$WAYLAND_DISPLAY does not answer")
+        fi
     fi
     if [ -n "${DISPLAY:-}" ]; then
         # A display across the network that never answers must not hang the
-        # run command.
+        # run command either.
         timeout 10 xdpyinfo >/dev/null 2>&1 </dev/null && return 0
-        echo "DISPLAY=$DISPLAY does not answer"
-    elif [ -n "${WAYLAND_DISPLAY:-}" ]; then
-        echo "WAYLAND_DISPLAY=$WAYLAND_DISPLAY names no socket"
-    else
-        echo "neither DISPLAY nor WAYLAND_DISPLAY is set"
+        why+=("DISPLAY=$DISPLAY does not answer")
     fi
+    [ "${#why[@]}" -eq 0 ] && why=("neither DISPLAY nor WAYLAND_DISPLAY is set")
+    local text=${why[0]} reason
+    for reason in "${why[@]:1}"; do text+="; $reason"; done
+    echo "$text"
     return 1
 }
 

@@ -41,6 +41,8 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 echo "== Debian package: release build in $build"
 # Flags given on the command line win over a cache kept from an earlier run.
+# The strip program is Debian's way of stripping (packaging/debian), which
+# CPack calls with nothing but the file.
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX=/usr \
@@ -48,7 +50,8 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DPRICORY_BUILD_BENCHMARKS=OFF \
     -DPRICORY_SANITIZE=OFF \
     -DCMAKE_CXX_FLAGS="$cxxflags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    -DCMAKE_STRIP="$root/packaging/debian/strip-program.sh" >/dev/null
 cmake --build "$build" -j "$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 deb=pricory_${version}_$(dpkg --print-architecture).deb

@@ -3,17 +3,22 @@
 # it prints for packages a normal user lacks, and the choice between the
 # wizard and the sample code. The installs here are stand-ins that say which
 # program was started.
+# shellcheck disable=SC2016 # the single-quoted texts are for the shells they start
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/deps.sh
 . "$here/deps.sh"
+# shellcheck source=scripts/display.sh
 . "$here/display.sh"
 
 scratch=$(mktemp -d)
 xvfb_pid=
 socket_pid=
+weston_pid=
+# shellcheck disable=SC2317 # called by the trap
 cleanup() {
     local pid
-    for pid in $xvfb_pid $socket_pid; do
+    for pid in $xvfb_pid $socket_pid $weston_pid; do
         kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
     rm -rf "$scratch"
@@ -23,6 +28,7 @@ trap cleanup EXIT
 failures=0
 check() {
     local name=$1 expected=$2 actual=$3
+    # shellcheck disable=SC2053 # the expected text is a pattern
     if [[ "$actual" == $expected ]]; then
         echo "ok - $name"
     else
@@ -96,17 +102,51 @@ else
     failures=$((failures + 1))
 fi
 
-# A Wayland socket that is there is taken as it is; Qt asks it itself.
-node -e 'require("net").createServer().listen(process.argv[1])' "$scratch/wayland-test" &
-socket_pid=$!
+# A Wayland display is asked, as an X display is: a compositor that answers
+# gets the wizard; a socket that is there is not enough.
+runtime=$scratch/runtime
+mkdir -m 700 "$runtime"
+env -i PATH=/usr/bin:/bin HOME="$scratch" XDG_RUNTIME_DIR="$runtime" \
+    weston --backend=headless-backend.so --socket=wayland-test --idle-time=0 \
+    --log="$scratch/weston.log" </dev/null >/dev/null 2>&1 &
+weston_pid=$!
 for _ in $(seq 100); do
-    [ -S "$scratch/wayland-test" ] && break
+    XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-test wayland-info >/dev/null 2>&1 && break
     sleep 0.1
 done
-check "a Wayland socket that is there: the wizard" "the wizard started" \
-    "$(start WAYLAND_DISPLAY=wayland-test XDG_RUNTIME_DIR="$scratch")"
-check "a Wayland socket given by its full path: the wizard" "the wizard started" \
-    "$(start WAYLAND_DISPLAY="$scratch/wayland-test" XDG_RUNTIME_DIR=/nonexistent)"
+check "a Wayland display that answers: the wizard" "the wizard started" \
+    "$(start WAYLAND_DISPLAY=wayland-test XDG_RUNTIME_DIR="$runtime")"
+check "a Wayland display given by its socket's full path: the wizard" "the wizard started" \
+    "$(start WAYLAND_DISPLAY="$runtime/wayland-test" XDG_RUNTIME_DIR=/nonexistent)"
+check "a Wayland display that answers beside an X display that does not: the wizard" \
+    "the wizard started" \
+    "$(start WAYLAND_DISPLAY=wayland-test XDG_RUNTIME_DIR="$runtime" DISPLAY="$missing_display")"
+# A compositor that is gone leaves its socket behind.
+kill -KILL "$weston_pid" && wait "$weston_pid" 2>/dev/null
+weston_pid=
+if [ -S "$runtime/wayland-test" ]; then
+    check "a Wayland socket that nothing answers on: the sample code" \
+        "No display to show the wizard on (WAYLAND_DISPLAY=wayland-test does not answer)*"$'\n'"the sample code" \
+        "$(start WAYLAND_DISPLAY=wayland-test XDG_RUNTIME_DIR="$runtime")"
+    check "neither display answers: both are named" \
+        "No display to show the wizard on (WAYLAND_DISPLAY=wayland-test does not answer; DISPLAY=$missing_display does not answer)*"$'\n'"the sample code" \
+        "$(start WAYLAND_DISPLAY=wayland-test XDG_RUNTIME_DIR="$runtime" DISPLAY="$missing_display")"
+else
+    echo "FAIL - the killed weston left its socket"
+    failures=$((failures + 1))
+fi
+
+# A socket that takes the connection and never answers must not hang the
+# run command.
+node -e 'require("net").createServer().listen(process.argv[1])' "$scratch/wayland-mute" &
+socket_pid=$!
+for _ in $(seq 100); do
+    [ -S "$scratch/wayland-mute" ] && break
+    sleep 0.1
+done
+check "a Wayland socket that never answers: the sample code" \
+    "No display to show the wizard on (WAYLAND_DISPLAY=wayland-mute does not answer)*"$'\n'"the sample code" \
+    "$(start WAYLAND_DISPLAY=wayland-mute XDG_RUNTIME_DIR="$scratch")"
 kill "$socket_pid" && wait "$socket_pid" 2>/dev/null
 socket_pid=
 

@@ -34,8 +34,12 @@ constexpr InstalledFile InstalledFiles[] = {
     {"share/pricory/b.dat", false},
     {"share/pricory/pricory.hlp", false},
     {"share/pricory/pricory.ini", false},
-    {"share/applications/pricory.desktop", false},
+    {"share/applications/com.gleanix.Pricory.desktop", false},
     {"share/icons/hicolor/scalable/apps/pricory.svg", false},
+    {"share/metainfo/com.gleanix.Pricory.metainfo.xml", false},
+    {"share/man/man1/pricory.1.gz", false},
+    {"share/man/man1/pricory-code.1.gz", false},
+    {"share/man/man1/navrun.1.gz", false},
 };
 
 // Every regular file below root, as paths relative to it.
@@ -116,7 +120,7 @@ TEST_F(InstallTest, DefaultsFileNamesTheInstalledDataFolder) {
 
 TEST_F(InstallTest, DesktopEntryStartsThePricoryOnPathWithTheInstalledIcon) {
     InstallInto(prefix);
-    std::istringstream lines(ReadFile(prefix + "/share/applications/pricory.desktop"));
+    std::istringstream lines(ReadFile(prefix + "/share/applications/com.gleanix.Pricory.desktop"));
     std::vector<std::string> entry;
     std::string section;
     for (std::string line; std::getline(lines, line);) {
@@ -125,7 +129,10 @@ TEST_F(InstallTest, DesktopEntryStartsThePricoryOnPathWithTheInstalledIcon) {
         else if (section == "[Desktop Entry]")
             entry.push_back(line);
     }
-    for (const char* line : {"Type=Application", "Exec=pricory", "Icon=pricory"})
+    // The window names itself after the program (Wayland's app id, X's
+    // WM_CLASS), which the desktop matches to this entry by StartupWMClass.
+    for (const char* line :
+         {"Type=Application", "Exec=pricory", "Icon=pricory", "StartupWMClass=pricory"})
         EXPECT_NE(std::find(entry.begin(), entry.end(), line), entry.end()) << line;
     // The icon's name is the installed icon file's.
     EXPECT_TRUE(Exists(prefix + "/share/icons/hicolor/scalable/apps/pricory.svg"));
