@@ -34,9 +34,9 @@ constexpr InstalledFile InstalledFiles[] = {
     {"share/pricory/b.dat", false},
     {"share/pricory/pricory.hlp", false},
     {"share/pricory/pricory.ini", false},
-    {"share/applications/com.gleanix.Pricory.desktop", false},
+    {"share/applications/com.gleanix.pricory.desktop", false},
     {"share/icons/hicolor/scalable/apps/pricory.svg", false},
-    {"share/metainfo/com.gleanix.Pricory.metainfo.xml", false},
+    {"share/metainfo/com.gleanix.pricory.metainfo.xml", false},
     {"share/man/man1/pricory.1.gz", false},
     {"share/man/man1/pricory-code.1.gz", false},
     {"share/man/man1/navrun.1.gz", false},
@@ -120,7 +120,7 @@ TEST_F(InstallTest, DefaultsFileNamesTheInstalledDataFolder) {
 
 TEST_F(InstallTest, DesktopEntryStartsThePricoryOnPathWithTheInstalledIcon) {
     InstallInto(prefix);
-    std::istringstream lines(ReadFile(prefix + "/share/applications/com.gleanix.Pricory.desktop"));
+    std::istringstream lines(ReadFile(prefix + "/share/applications/com.gleanix.pricory.desktop"));
     std::vector<std::string> entry;
     std::string section;
     for (std::string line; std::getline(lines, line);) {

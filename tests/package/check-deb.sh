@@ -73,7 +73,7 @@ check_contents() {
         "-rwxr-xr-x usr/bin/navrun
 -rwxr-xr-x usr/bin/pricory
 -rwxr-xr-x usr/bin/pricory-code
--rw-r--r-- usr/share/applications/com.gleanix.Pricory.desktop
+-rw-r--r-- usr/share/applications/com.gleanix.pricory.desktop
 -rw-r--r-- usr/share/doc/pricory/changelog.gz
 -rw-r--r-- usr/share/doc/pricory/copyright
 -rw-r--r-- usr/share/icons/hicolor/scalable/apps/pricory.svg
@@ -81,7 +81,7 @@ check_contents() {
 -rw-r--r-- usr/share/man/man1/navrun.1.gz
 -rw-r--r-- usr/share/man/man1/pricory-code.1.gz
 -rw-r--r-- usr/share/man/man1/pricory.1.gz
--rw-r--r-- usr/share/metainfo/com.gleanix.Pricory.metainfo.xml
+-rw-r--r-- usr/share/metainfo/com.gleanix.pricory.metainfo.xml
 -rw-r--r-- usr/share/pricory/b.dat
 -rw-r--r-- usr/share/pricory/pricory.hlp
 -rw-r--r-- usr/share/pricory/pricory.ini
@@ -94,7 +94,7 @@ check_contents() {
         $'[Settings]\r\nmain dir=/usr/share/pricory/\r' "$(cat "$root/usr/share/pricory/pricory.ini")"
     expect_equal "the desktop entry starts pricory with the installed icon" \
         $'Exec=pricory\nIcon=pricory' \
-        "$(grep -e '^Exec=' -e '^Icon=' "$root/usr/share/applications/com.gleanix.Pricory.desktop")"
+        "$(grep -e '^Exec=' -e '^Icon=' "$root/usr/share/applications/com.gleanix.pricory.desktop")"
     local folder named
     for folder in "${local_folders[@]}"; do
         named=$(grep -r -l -a -F -- "$folder" "$root" | sed "s|^$root/||" || true)
@@ -392,8 +392,10 @@ check_wayland() {
         if (cd "$scratch/shots" && "${desktop_env[@]}" weston-screenshooter >/dev/null 2>&1); then
             local area=$(((x1 - x0) * (y1 - y0))) geometry="$((x1 - x0))x$((y1 - y0))+$x0+$y0"
             local differing
-            differing=$(compare -metric AE <(convert "$scratch/desktop.png" -crop "$geometry" png:-) \
-                <(convert "$scratch/shots/"*.png -crop "$geometry" png:-) null: 2>&1)
+            convert "$scratch/desktop.png" -crop "$geometry" +repage "$scratch/desktop-area.png"
+            convert "$scratch/shots/"*.png -crop "$geometry" +repage "$scratch/window-area.png"
+            differing=$(compare -metric AE "$scratch/desktop-area.png" "$scratch/window-area.png" \
+                null: 2>&1)
             # Most of the window differs from the desktop behind it: the
             # wizard drew its window there.
             expect "$name: the window's $area pixels show the wizard ($differing differ from the desktop)" \
