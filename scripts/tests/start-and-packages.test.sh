@@ -150,6 +150,21 @@ check "a Wayland socket that never answers: the sample code" \
 kill "$socket_pid" && wait "$socket_pid" 2>/dev/null
 socket_pid=
 
+# What the run command starts and asks comes with the packages it installs,
+# each found by a file of it on this machine: the wizard aborts on a
+# Wayland-only desktop without Qt's Wayland platform. (Its X platform comes
+# with the Qt library the build links.)
+while IFS='|' read -r what pattern; do
+    package=$(dpkg -S "$pattern" 2>/dev/null | head -n 1 | cut -d : -f 1)
+    check "the run command's packages bring $what (${package:-no package has $pattern})" \
+        "yes" "$([[ -n "$package" && " ${PRICORY_RUN_PACKAGES[*]} " == *" $package "* ]] &&
+            echo yes)"
+done <<'END'
+Qt's Wayland platform|*/qt6/plugins/platforms/libqwayland-generic.so
+wayland-info, which asks a Wayland display|/usr/bin/wayland-info
+xdpyinfo, which asks an X display|/usr/bin/xdpyinfo
+END
+
 # A normal user is shown the line to run as root; nothing is installed.
 mkdir "$scratch/shims"
 printf '#!/bin/sh\n[ "$1" = -u ] && { echo 1000; exit 0; }\nexec /usr/bin/id "$@"\n' >"$scratch/shims/id"
