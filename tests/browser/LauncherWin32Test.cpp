@@ -319,6 +319,8 @@ TEST_F(LauncherTest, TodaysBrowserIsKnownAsTheHandlerOfWebAddresses) {
             EXPECT_EQ(seen.size(), 1u) << "Pricory cannot locate your browser";
             EXPECT_EQ(browser::BrowserPath, "");
             EXPECT_EQ(Settings("pricory.ini"), "(none)");
+            // The system's open operation starts the page's own program.
+            EXPECT_TRUE(WaitForStart("chrome"));
         }
     }
 }

@@ -18,6 +18,10 @@ class HttpHandler {
 public:
     explicit HttpHandler(const std::string& program) {
         HKEY key = nullptr;
+        if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, "http", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+            classExisted_ = true;
+            ::RegCloseKey(key);
+        }
         if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, CommandKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
             DWORD size = 0;
             DWORD type = 0;
@@ -41,6 +45,8 @@ public:
     ~HttpHandler() {
         if (saved_)
             (void)Write(*saved_, savedType_);
+        else if (classExisted_)
+            ::RegDeleteTreeA(HKEY_CLASSES_ROOT, CommandKey);
         else
             ::RegDeleteTreeA(HKEY_CLASSES_ROOT, "http");
     }
@@ -59,6 +65,7 @@ private:
         ::RegCloseKey(key);
         return set;
     }
+    bool classExisted_ = false;
     std::optional<std::string> saved_;
     DWORD savedType_ = REG_SZ;
     bool ok_ = false;
@@ -77,12 +84,18 @@ public:
     }
     InstalledChrome(const InstalledChrome&) = delete;
     InstalledChrome& operator=(const InstalledChrome&) = delete;
+    // A copy that was started may still be ending, and its file in use.
     ~InstalledChrome() {
-        std::error_code ec;
-        if (madeTop_)
-            std::filesystem::remove_all(Top, ec);
-        else
-            std::filesystem::remove(path, ec);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::error_code ec;
+            if (madeTop_)
+                std::filesystem::remove_all(Top, ec);
+            else
+                std::filesystem::remove(path, ec);
+            if (!ec)
+                return;
+            ::Sleep(50);
+        }
     }
     [[nodiscard]] bool Made() const { return ok_; }
 
