@@ -15,6 +15,8 @@ extern std::string MainDir;
 inline constexpr std::string_view SettingsFile = "pricory.ini";
 inline constexpr std::string_view SettingsSection = "Settings";
 inline constexpr std::string_view MainDirKey = "main dir";
+// The user's browser, written when it is found or chosen, read at start.
+inline constexpr std::string_view BrowserKey = "browser";
 // The one cut that stays: "main dir" has always been read into 256 bytes.
 inline constexpr std::size_t MainDirCapacity = 256;
 

@@ -26,7 +26,9 @@ void DetectBrowser(const std::string& path, const platform::ProfileFiles& profil
     // Where names are case-sensitive the path must stay as it is to name the
     // program at all; the lower-cased copy only serves the match.
     BrowserPath = platform::FileNamesAreCaseSensitive() ? program : platform::LowerAscii(program);
-    RecordBrowser(profiles, BrowserPath);
+    // A browser found but not recorded is still this run's: the page is
+    // shown all the same, and the next start looks for it again.
+    (void)RecordBrowser(profiles, BrowserPath);
 }
 
 } // namespace

@@ -8,6 +8,16 @@ namespace browser {
 
 using toolkit::ControlKind;
 
+namespace {
+
+std::string NotSavedMessage(const BrowserRecord& record) {
+    return "Pricory could not save your browser in " + record.file + ": " + record.reason +
+           "\n\nPricory keeps it until you close it, but Show in Browser may open pages in "
+           "another browser.";
+}
+
+} // namespace
+
 toolkit::FormDescription FormOptionsDescription() {
     return {
         .name = "FormOptions",
@@ -120,9 +130,15 @@ void TFormOptions::Button1Click() {
 void TFormOptions::Button2Click() {
     BrowserPath = EditBrowser.Text();
     // Recorded as detection records it, so the launcher really uses the
-    // browser chosen here.
-    if (!BrowserPath.empty())
-        RecordBrowser(profiles_, BrowserPath);
+    // browser chosen here, and the next start knows it.
+    if (!BrowserPath.empty()) {
+        const BrowserRecord record = RecordBrowser(profiles_, BrowserPath);
+        // Otherwise the launcher would quietly show pages in another
+        // browser, and the choice would be gone at the next start.
+        if (!record.saved)
+            Application.ShowMessage(Window, NotSavedMessage(record), app::ProgramTitle,
+                                    toolkit::MessageIcon::Warning);
+    }
     Window.SetModalResult(toolkit::ModalResultOk);
 }
 

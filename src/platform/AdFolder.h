@@ -15,7 +15,7 @@ namespace platform {
 [[nodiscard]] std::vector<std::string> AdFolderLevels(std::string_view mainDir);
 
 // Why the last failed file operation of this thread (MakeFolder,
-// CopyFileReplacing) failed, in the system's words.
+// CopyFileReplacing, a profile write) failed, in the system's words.
 [[nodiscard]] std::string LastFileErrorText();
 
 } // namespace platform

@@ -48,6 +48,10 @@ struct FileRead {
 // bytes. Never waits on a FIFO or a device.
 [[nodiscard]] FileRead ReadRegularFile(const std::string& path, std::size_t maxSize);
 
+// Whether path names a file that is there (or a link to one): not a folder,
+// not nothing.
+[[nodiscard]] bool IsExistingFile(const std::string& path);
+
 // The whole content of a regular file; nothing when it cannot be read.
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path);
 

@@ -12,8 +12,9 @@ namespace platform {
 [[nodiscard]] std::string FindAssociatedProgram(const std::string& filePath);
 
 // Whether programPath is the program the desktop opens http: addresses with.
-// Links are followed on both sides, so a link to the browser counts as the
-// browser.
+// Both are compared as the file system names them: links are followed, and
+// on Windows a short form and letter case make no difference, so another
+// name for the browser counts as the browser.
 [[nodiscard]] bool IsDefaultHttpHandler(const std::string& programPath);
 
 // The short (8.3) form of an existing path, where the system has one; nothing

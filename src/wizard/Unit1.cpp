@@ -3,6 +3,7 @@
 #include "app/Help.h"
 #include "app/Program.h"
 #include "app/Settings.h"
+#include "browser/BrowserPath.h"
 #include "browser/OpenInBrowser.h"
 #include "browser/Unit2.h"
 #include "platform/AdFolder.h"
@@ -32,6 +33,9 @@ TForm1::TForm1(toolkit::Application& application, const platform::ProfileFiles& 
       adFolderFiles_(adFolderFiles) {
     PageControl1.SetActivePage(T4);
     app::MainDir = app::ReadMainDir(profiles_);
+    // The browser chosen in an earlier run, so that detection does not
+    // replace it with the desktop's.
+    browser::BrowserPath = browser::RecordedBrowser(profiles_);
     Application.SetHelpFile(app::MainDir + "pricory.hlp>proc1");
     formOptions_ = std::make_unique<browser::TFormOptions>(Application, profiles_);
     // Last, so that a window that failed to build leaves no handler behind

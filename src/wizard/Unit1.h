@@ -16,9 +16,10 @@ namespace wizard {
 // The main window: a wizard of two pages, the entries and the code.
 class TForm1 {
 public:
-    // Builds the window, makes the first page active, reads MainDir, binds
-    // the help file and then makes the Options dialog: the main window is
-    // the first window made, and it never goes without its dialog.
+    // Builds the window, makes the first page active, reads MainDir and the
+    // recorded browser, binds the help file and then makes the Options
+    // dialog: the main window is the first window made, and it never goes
+    // without its dialog.
     TForm1(toolkit::Application& application, const platform::ProfileFiles& profiles,
            shopcode::AdFolderFiles& adFolderFiles);
     // The windows stay with the application, which outlives this form:

@@ -91,12 +91,35 @@ protected:
                                "[Settings]\r\nmain dir=" + mainDir + "\r\n");
     }
     // Runs the whole program, doing steps once its main window is up.
-    int RunWith(std::function<void()> steps) {
+    int RunWith(std::function<void()> steps) { return Run(application, std::move(steps)); }
+    // Runs it again as a new process would: the windows of the run before
+    // are gone, and nothing of it is left in memory but the settings files.
+    int RunAgainWith(std::function<void()> steps) {
+        // One application at a time: the one before goes first.
+        real.reset();
+        again.reset();
+        app::MainDir.clear();
+        browser::BrowserPath.clear();
+        again = testsupport::MakeApplication();
+        return Run(*again, std::move(steps));
+    }
+    int Run(toolkit::Application& program, std::function<void()> steps) {
         ui->Soon([this, steps = std::move(steps)] {
             ASSERT_TRUE(ui->WaitFor([this] { return Visible("Form1"); }));
             steps();
         });
-        return app::RunPricory(application, profiles);
+        return app::RunPricory(program, profiles);
+    }
+    std::unique_ptr<toolkit::Application> again;
+    // The path box of the Options dialog as the Options button opens it.
+    std::string BrowserInOptions() {
+        std::string shown = "(the dialog did not open)";
+        ui->AnswerNextWindow([&](const std::string& dialog) {
+            shown = ui->Control(dialog, "EditBrowser").value_or(testsupport::ControlState{}).text;
+            ui->Click(dialog, "Button3");
+        });
+        ui->Click("Form1", "Button9");
+        return shown;
     }
     bool Visible(const char* window) {
         const auto state = ui->Window(window);
@@ -192,6 +215,59 @@ TEST_F(StartupTest, AfterTheRunTheWindowsLeftCallIntoNothingThatIsGone) {
     ui->Pause(50);
     EXPECT_EQ(ui->Control("HelpViewer_proc1", "MemoHelpText")->text, topic->text)
         << "the viewer that is gone was asked";
+}
+
+TEST_F(StartupTest, TheBrowserChosenInOptionsIsTheNextRunsToo) {
+    const std::string chosen = dir.path() + Separator() + "My Browser.exe";
+    testsupport::WriteFile(chosen, "");
+    RunWith([&] {
+        EXPECT_EQ(BrowserInOptions(), "");
+        ui->AnswerNextWindow([&](const std::string& dialog) {
+            ui->TypeInto(dialog, "EditBrowser", chosen);
+            ui->Click(dialog, "Button2");
+        });
+        ui->Click("Form1", "Button9");
+        ui->CloseBox("Form1");
+    });
+    ASSERT_EQ(browser::BrowserPath, chosen);
+    EXPECT_EQ(RunAgainWith([&] {
+                  EXPECT_EQ(browser::BrowserPath, chosen);
+                  EXPECT_EQ(BrowserInOptions(), chosen);
+                  ui->CloseBox("Form1");
+              }),
+              0);
+}
+
+// Only a browser the user's own file names, and only one that is there, is
+// taken at start; otherwise the run begins without one.
+TEST_F(StartupTest, NoBrowserIsTakenFromTheDefaultsOrForAFileThatIsNotThere) {
+    const std::string there = dir.path() + Separator() + "browser.exe";
+    testsupport::WriteFile(there, "");
+    const struct {
+        const char* name;
+        const char* folder;
+        std::string browser;
+    } cases[] = {
+        {"the defaults' browser", "defaults", there},
+        {"a browser that is gone", "config/pricory", dir.path() + Separator() + "gone.exe"},
+        {"a folder", "config/pricory", dir.path()},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "config");
+        std::filesystem::remove_all(dir / "defaults");
+        std::filesystem::create_directories(dir / c.folder);
+        testsupport::WriteFile(dir / (std::string{c.folder} + "/pricory.ini"),
+                               "[Settings]\r\nbrowser=" + c.browser + "\r\n");
+        const auto steps = [&] {
+            EXPECT_EQ(browser::BrowserPath, "");
+            EXPECT_EQ(BrowserInOptions(), "");
+            ui->CloseBox("Form1");
+        };
+        EXPECT_EQ(first ? RunWith(steps) : RunAgainWith(steps), 0);
+        first = false;
+    }
 }
 
 TEST_F(StartupTest, AnErrorWhileStartingIsShownAndTheProgramStillEndsWithZero) {

@@ -104,6 +104,12 @@ protected:
         app::MainDir.clear();
         WizardTest::TearDown();
     }
+    // The program started again with the settings it left; the pages stay
+    // its install folder, which no settings file here names.
+    void StartAgain() {
+        WizardTest::StartAgain();
+        app::MainDir = Arranged().files + testsupport::Separator();
+    }
     [[nodiscard]] std::string Page(const std::string& name) const {
         return Arranged().files + testsupport::Separator() + name;
     }

@@ -97,6 +97,54 @@ TEST_F(LauncherTest, OkInTheDialogGoesStraightOnToTheLauncher) {
     EXPECT_EQ(Settings("navrun.ini"), "[WWW-BROWSER]\r\nPATH=" + chosen + "\r\nUSER SET=Y\r\n");
 }
 
+// Detection would otherwise replace the chosen browser with the desktop's at
+// the first Show in Browser of the next run.
+TEST_F(LauncherTest, ABrowserChosenInAnEarlierRunIsTheNextRunsWithoutAsking) {
+    const testsupport::TempDir chosenFolder;
+    const std::string chosen =
+        chosenFolder.path() + testsupport::Separator() + "Chosen Browser.exe";
+    testsupport::WriteFile(chosen, "");
+    ShowMain();
+    ui->AnswerNextWindow([&](const std::string& dialog) {
+        ui->TypeInto(dialog, "EditBrowser", chosen);
+        ClickIn("Button2");
+    });
+    Click("Button9");
+    const std::string recorded = Settings("pricory.ini");
+    const std::string forTheLauncher = Settings("navrun.ini");
+    ASSERT_EQ(forTheLauncher, "[WWW-BROWSER]\r\nPATH=" + ShortForm(chosen) + "\r\nUSER SET=Y\r\n");
+
+    StartAgain();
+    EXPECT_EQ(browser::BrowserPath, chosen);
+    ShowMain();
+    OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+    EXPECT_EQ(Launcher(), LauncherFor(Page("shopper.htm")));
+    EXPECT_EQ(Settings("pricory.ini"), recorded) << "no lookup replaced it";
+    EXPECT_EQ(Settings("navrun.ini"), forTheLauncher) << "the launcher starts the chosen one";
+}
+
+// A recorded browser that is not a file is no choice: detection runs as on a
+// first start and records what it finds in its place.
+TEST_F(LauncherTest, ARecordedBrowserThatIsNotThereIsLookedForAgain) {
+    const std::string sep(1, testsupport::Separator());
+    for (const std::string& gone : {Arranged().files + sep + "gone" + sep + "browser.exe",
+                                    Arranged().files + sep + "a folder"}) {
+        SCOPED_TRACE(gone);
+        ClearRecords();
+        RemoveSettings();
+        std::filesystem::create_directories(Arranged().files + sep + "a folder");
+        ASSERT_TRUE(profiles.WriteString("Settings", "browser", gone, "pricory.ini"));
+        StartAgain();
+        EXPECT_EQ(browser::BrowserPath, "");
+        ShowMain();
+        OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+        const std::string browser = AsBrowserPath(Arranged().pageBrowser);
+        EXPECT_EQ(browser::BrowserPath, browser);
+        EXPECT_EQ(Settings("pricory.ini"), "[Settings]\r\nbrowser=" + browser + "\r\n");
+        EXPECT_EQ(Launcher(), LauncherFor(Page("shopper.htm")));
+    }
+}
+
 TEST_F(LauncherTest, EmptyMainDirShowsTheBareNameFromTheCurrentFolder) {
     ShowMain();
     app::MainDir.clear();

@@ -6,6 +6,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "support/HttpHandler.h"
 #include "support/RestoredFile.h"
 #include "support/WindowsFolder.h"
 
@@ -270,6 +271,58 @@ TEST_F(LauncherTest, TheLauncherIsStartedMaximisedWithTheShortFormOfThePage) {
     std::replace(carried.begin(), carried.end(), '\\', '/');
     EXPECT_EQ(record->first, "navrun.exe >file:///" + carried);
     EXPECT_EQ(record->second, std::to_string(SW_SHOWMAXIMIZED));
+}
+
+// Pages associated with today's browser, where it installs itself: accepted
+// when the same program, by whatever name, also takes the http: addresses.
+TEST_F(LauncherTest, TodaysBrowserIsKnownAsTheHandlerOfWebAddresses) {
+    const testsupport::InstalledChrome chrome{FakeProgram()};
+    ASSERT_TRUE(chrome.Made());
+    const Association pages{".htm", "PricoryLauncherTest.Chrome", chrome.path};
+    ASSERT_TRUE(pages.Set());
+    std::string upper = chrome.path;
+    for (char& c : upper)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    const struct {
+        const char* name;
+        std::string handler;
+        bool accepted;
+    } cases[] = {
+        {"the same path", chrome.path, true},
+        {"its short form", ShortForm(chrome.path), true},
+        {"in capitals", upper, true},
+        {"another browser", Arranged().pageBrowser, false},
+    };
+    ShowMain();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::HttpHandler web{c.handler};
+        ASSERT_TRUE(web.Taken());
+        browser::BrowserPath.clear();
+        ClearRecords();
+        RemoveSettings();
+        if (c.accepted) {
+            OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+            const std::string browser = AsBrowserPath(chrome.path);
+            EXPECT_EQ(browser::BrowserPath, browser);
+            EXPECT_EQ(Settings("pricory.ini"), "[Settings]\r\nbrowser=" + browser + "\r\n");
+            EXPECT_EQ(Settings("navrun.ini"),
+                      "[WWW-BROWSER]\r\nPATH=" + ShortForm(browser) + "\r\nUSER SET=Y\r\n");
+            EXPECT_EQ(Launcher(), LauncherFor(Page("shopper.htm")));
+        } else {
+            std::vector<std::string> seen;
+            ui->AnswerNextMessage([&](const testsupport::MessageSeen& box) {
+                seen.push_back(box.text);
+                ui->AnswerNextWindow([&](const std::string&) { ClickIn("Button3"); });
+            });
+            Click("ButtonShowShop");
+            EXPECT_EQ(seen.size(), 1u) << "Pricory cannot locate your browser";
+            EXPECT_EQ(browser::BrowserPath, "");
+            EXPECT_EQ(Settings("pricory.ini"), "(none)");
+            // The system's open operation starts the page's own program.
+            EXPECT_TRUE(WaitForStart("chrome"));
+        }
+    }
 }
 
 // The launcher that ships, found beside the program as the installer puts

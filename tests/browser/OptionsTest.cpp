@@ -1,8 +1,11 @@
 #include "../wizard/WizardFixture.h"
+#include "support/SystemRules.h"
 
 #include <filesystem>
 
+using testsupport::FileFailure;
 using testsupport::Key;
+using testsupport::PerSystem;
 using testsupport::ReadFile;
 
 namespace {
@@ -126,6 +129,70 @@ TEST_F(OptionsTest, OkKeepsThePathAndRecordsItForTheLauncher) {
     EXPECT_EQ(browser::BrowserPath, "");
     EXPECT_EQ(ReadFile(dir / "config/pricory/pricory.ini"),
               "[Settings]\r\nbrowser=/opt/My Browser/browse\r\n");
+}
+
+// Without a word, the launcher would show pages in another browser and the
+// next start would not know the one chosen.
+TEST_F(OptionsTest, OkThatCannotRecordTheBrowserSaysWhyOnceAndKeepsItForTheRun) {
+    const std::string settings = profiles.Locations().userDir;
+    const std::string chosen = "/opt/My Browser/browse";
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        const char* file; // the first write that fails
+        FileFailure why;
+    } cases[] = {
+        {"a file where the settings folder goes",
+         [&] {
+             std::filesystem::create_directories(dir / "config");
+             testsupport::WriteFile(settings, "not a folder");
+         },
+         "pricory.ini", PerSystem(FileFailure::NotAFolder, FileFailure::AlreadyThere)},
+        {"a folder where the launcher's file goes",
+         [&] { std::filesystem::create_directories(settings + "/navrun.ini"); }, "navrun.ini",
+         FileFailure::IsAFolder},
+    };
+    ShowMain();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "config");
+        c.arrange();
+        browser::BrowserPath.clear();
+        std::vector<testsupport::MessageSeen> seen;
+        EXPECT_EQ(RunDialog([&](const std::string&) {
+                      Type(chosen.c_str());
+                      ui->AnswerNextMessage(
+                          [&](const testsupport::MessageSeen& box) { seen.push_back(box); });
+                      ClickIn("Button2");
+                  }),
+                  toolkit::ModalResultOk);
+        ASSERT_EQ(seen.size(), 1u) << "told once";
+        EXPECT_EQ(seen[0].caption, "Pricory");
+        EXPECT_EQ(seen[0].icon, testsupport::BoxIcon::Warning);
+        EXPECT_EQ(seen[0].text, "Pricory could not save your browser in " + settings +
+                                    testsupport::Separator() + c.file + ": " +
+                                    testsupport::SystemWords(c.why) +
+                                    "\n\nPricory keeps it until you close it, but Show in "
+                                    "Browser may open pages in another browser.");
+        EXPECT_EQ(browser::BrowserPath, chosen) << "the choice holds for this run";
+        EXPECT_FALSE(ui->AnyModalOpen());
+    }
+    // What could be written was: the folder in the launcher's file's place
+    // stopped only that file.
+    EXPECT_EQ(ReadFile(settings + "/pricory.ini"), "[Settings]\r\nbrowser=" + chosen + "\r\n");
+
+    // An empty box records nothing, so there is nothing to tell: a message
+    // left unanswered would keep the dialog from closing.
+    std::filesystem::remove_all(dir / "config");
+    std::filesystem::create_directories(dir / "config");
+    testsupport::WriteFile(settings, "not a folder");
+    EXPECT_EQ(RunDialog([&](const std::string&) {
+                  Type("");
+                  ClickIn("Button2");
+              }),
+              toolkit::ModalResultOk);
+    EXPECT_EQ(browser::BrowserPath, "");
+    EXPECT_FALSE(ui->AnyModalOpen());
 }
 
 TEST_F(OptionsTest, AScreenReaderNamesThePathBoxByItsLabel) {

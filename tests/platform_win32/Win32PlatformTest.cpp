@@ -4,6 +4,7 @@
 #include "platform/ProfileFiles.h"
 #include "platform/Programs.h"
 #include "platform/Text.h"
+#include "support/HttpHandler.h"
 #include "support/TempDir.h"
 
 #include <chrono>
@@ -257,6 +258,14 @@ std::string RecorderExe() {
     return platform::ExecutableDir() + "\\pricorytest-recorder.exe";
 }
 
+std::string UpperAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
 // Pages of this kind open with the recorder, set in the prefix's registry
 // the way an installed browser sets it. The extension is the tests' own, so
 // no other test's association of pages is touched.
@@ -326,8 +335,39 @@ TEST_F(ProgramsOnWindowsTest, TheAssociatedProgramIsFoundForAnExistingFile) {
     WriteFile(In(dir, "page.pricorynothing"), "x");
     EXPECT_EQ(platform::FindAssociatedProgram(In(dir, "page.pricorynothing")), "");
     EXPECT_EQ(platform::FindAssociatedProgram(""), "");
-    EXPECT_FALSE(platform::IsDefaultHttpHandler(RecorderExe()))
-        << "on Windows the two browsers' names alone decide";
+}
+
+// Today's browsers take the http: addresses when they are made the default;
+// the command names the program in whichever form the installer wrote it.
+TEST(DefaultHttpHandlerOnWindows, IsTheProgramOfTheHttpCommandByAnyOfItsNames) {
+    const testsupport::InstalledChrome chrome{RecorderExe()};
+    ASSERT_TRUE(chrome.Made());
+    const auto shortForm = platform::ShortPathName(chrome.path);
+    ASSERT_TRUE(shortForm);
+    ASSERT_EQ(shortForm->find(' '), std::string::npos) << *shortForm;
+    const std::string upper = UpperAscii(chrome.path);
+    const std::string lower = platform::LowerAscii(chrome.path);
+    const struct {
+        const char* name;
+        std::string handler; // what the http command names
+        std::string program; // what is asked about
+        bool same;
+    } cases[] = {
+        {"as named", chrome.path, chrome.path, true},
+        {"the lower-cased path detection keeps", chrome.path, lower, true},
+        {"a command in capitals", upper, chrome.path, true},
+        {"a command with the short form", *shortForm, lower, true},
+        {"asked with the short form", chrome.path, *shortForm, true},
+        {"another program", RecorderExe(), chrome.path, false},
+        {"another program asked", chrome.path, RecorderExe(), false},
+        {"a folder above it", chrome.path, chrome.Folder, false},
+        {"nothing asked", chrome.path, "", false},
+    };
+    for (const auto& c : cases) {
+        const testsupport::HttpHandler handler{c.handler};
+        ASSERT_TRUE(handler.Taken()) << c.name;
+        EXPECT_EQ(platform::IsDefaultHttpHandler(c.program), c.same) << c.name;
+    }
 }
 
 TEST_F(ProgramsOnWindowsTest, ShortFormsNameTheSameFileWithoutBlanks) {

@@ -29,7 +29,12 @@ protected:
     std::unique_ptr<wizard::TForm1> form1;
     browser::TFormOptions* formOptions = nullptr; // made by form1
 
-    void SetUp() override {
+    void SetUp() override { Start(); }
+    void TearDown() override { browser::BrowserPath.clear(); }
+
+    // As the program starts: the values of the run as a new process has
+    // them, then both windows.
+    void Start() {
         browser::BrowserPath.clear();
         application->Initialize();
         application->SetTitle("Pricory");
@@ -39,7 +44,15 @@ protected:
         form1 = std::make_unique<wizard::TForm1>(*application, profiles, adFolder);
         formOptions = &form1->FormOptions();
     }
-    void TearDown() override { browser::BrowserPath.clear(); }
+    // The program ends, its windows with it, and is started again with the
+    // settings it left.
+    void StartAgain() {
+        formOptions = nullptr;
+        form1.reset();
+        application.reset();
+        application = MakeApplication();
+        Start();
+    }
 
     void ShowMain() {
         form1->Window.Show();

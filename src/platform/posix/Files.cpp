@@ -147,8 +147,14 @@ bool MakeFolder(const std::string& path) {
 
 bool MakeFolders(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        // The caller tells the user why, and something else in a folder's
+        // place is the reason.
+        errno = ENOTDIR;
+        return false;
+    }
     const std::size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash)))
         return false;
@@ -188,8 +194,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
     std::optional<mode_t> mode;
     struct stat st {};
     if (::stat(target->c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
+        if (!S_ISREG(st.st_mode)) {
+            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
             return false;
+        }
         mode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
         return false;
@@ -205,9 +213,17 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
     if (in.get() < 0)
         return {errno == ENOENT ? FileRead::Result::Missing : FileRead::Result::Unusable, {}};
     struct stat st {};
-    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        static_cast<std::uintmax_t>(st.st_size) > maxSize)
+    if (::fstat(in.get(), &st) != 0)
         return {FileRead::Result::Unusable, {}};
+    // Left in errno for a caller that tells why the file is not used.
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return {FileRead::Result::Unusable, {}};
+    }
+    if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxSize) {
+        errno = EFBIG;
+        return {FileRead::Result::Unusable, {}};
+    }
     std::string contents;
     contents.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
@@ -225,6 +241,11 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
             return {FileRead::Result::Unusable, {}};
         contents.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+bool IsExistingFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string FolderSettingAsPrefix(std::string folder) {

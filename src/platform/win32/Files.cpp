@@ -147,6 +147,11 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
 
 // The installer writes "main dir" with its backslash, and the program uses
 // it as a plain prefix, as it always did.
+bool IsExistingFile(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 std::string FolderSettingAsPrefix(std::string folder) {
     return folder;
 }

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <windows.h>
-// After <windows.h>, which it needs.
+// After <windows.h>, which they need.
 #include <shellapi.h>
+#include <shlwapi.h>
 
 namespace platform {
 namespace {
@@ -46,10 +47,90 @@ std::string FindAssociatedProgram(const std::string& filePath) {
     return program;
 }
 
-// Windows names the two browsers in the association itself: they alone are
-// accepted, as they always were.
-bool IsDefaultHttpHandler(const std::string& /*programPath*/) {
-    return false;
+namespace {
+
+// The association functions are in shlwapi, which is loaded when a browser
+// is first looked for rather than with every program that links this: most
+// runs never ask, and each library loaded at start costs every start. Kept
+// for the run once loaded.
+using AssocQueryStringFunction = decltype(&::AssocQueryStringA);
+
+AssocQueryStringFunction LoadAssocQueryString() {
+    const HMODULE library = ::LoadLibraryA("shlwapi.dll");
+    if (library == nullptr)
+        return nullptr;
+    // GetProcAddress gives every function as one type; this one's is known.
+    return reinterpret_cast<AssocQueryStringFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(library, "AssocQueryStringA")));
+}
+
+AssocQueryStringFunction TheAssocQueryString() {
+    static const AssocQueryStringFunction function = LoadAssocQueryString();
+    return function;
+}
+
+// The program the system starts for http: addresses: the user's own choice
+// of browser where one was made, else the machine's.
+std::string HttpHandler() {
+    const AssocQueryStringFunction query = TheAssocQueryString();
+    if (query == nullptr)
+        return {};
+    std::string program(MAX_PATH, '\0');
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        DWORD size = static_cast<DWORD>(program.size());
+        const HRESULT result =
+            query(ASSOCF_NOTRUNCATE, ASSOCSTR_EXECUTABLE, "http", "open", program.data(), &size);
+        if (SUCCEEDED(result)) {
+            if (const std::size_t end = program.find('\0'); end != std::string::npos)
+                program.resize(end);
+            return program;
+        }
+        if (result != E_POINTER)
+            return {};
+        // Too small: size is what it needs, where the function says so.
+        program.resize(std::max<std::size_t>(size, program.size() * 2));
+    }
+    return {};
+}
+
+// A name as the file system compares it: the long form of every level, its
+// letters in one case. A path that does not exist is taken as it stands.
+std::wstring ComparableName(const std::string& path) {
+    std::string name = path;
+    if (const DWORD needed = ::GetLongPathNameA(path.c_str(), nullptr, 0); needed > 0) {
+        std::string longName(needed, '\0');
+        const DWORD n = ::GetLongPathNameA(path.c_str(), longName.data(), needed);
+        if (n > 0 && n < needed) {
+            longName.resize(n);
+            name = std::move(longName);
+        }
+    }
+    const int size = static_cast<int>(std::min<std::size_t>(name.size(), 0x7FFFFFFF));
+    const int wideLength = ::MultiByteToWideChar(CP_ACP, 0, name.data(), size, nullptr, 0);
+    if (wideLength <= 0)
+        return {};
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, name.data(), size, wide.data(), wideLength);
+    // Names differing in case name one file, whatever the letters' script.
+    std::wstring folded(wide.size(), L'\0');
+    if (::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.data(), wideLength, folded.data(),
+                       wideLength) != wideLength)
+        return wide;
+    return folded;
+}
+
+} // namespace
+
+// Today's browsers are neither of the two the association's names were
+// known for: a browser is also known by being what opens web addresses.
+bool IsDefaultHttpHandler(const std::string& programPath) {
+    if (programPath.empty() || HoldsZero(programPath))
+        return false;
+    const std::string handler = HttpHandler();
+    if (handler.empty())
+        return false;
+    const std::wstring program = ComparableName(programPath);
+    return !program.empty() && program == ComparableName(handler);
 }
 
 std::optional<std::string> ShortPathName(const std::string& longPath) {
