@@ -3,6 +3,7 @@
 #include "shopcode/ServiceSettings.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 
@@ -319,6 +320,46 @@ TEST_F(WizardTest, TabIntoTheCodeBoxSelectsAllAndTypingChangesNothing) {
     ui->TypeKeys("typed");
     ui->Press(Key::Delete);
     EXPECT_EQ(form1->MemoShopCode.Text(), code);
+}
+
+// However Next is pressed, the code page opens with the code box focused and
+// wholly selected (so that a screen reader tells the code and Ctrl+C copies
+// it), and Back gives the keyboard back to where it was before Next.
+TEST_F(WizardTest, NextFocusesTheCodeAndBackGivesTheFocusBack) {
+    ShowMain();
+    const struct {
+        const char* how;
+        const char* focusedBefore;
+        std::function<void()> pressNext;
+        const char* focusedAfterBack; // nullptr: see the case
+    } cases[] = {
+        // Whether a click takes the keyboard to the button is the system's
+        // choice: back on the box or on the button, both are where the user was.
+        {"the mouse", "EditLogo", [this] { Click("ButtonNext"); }, nullptr},
+        {"Space on the button", "ButtonNext", [this] { ui->TypeKeys(" "); }, "ButtonNext"},
+        {"its access key from a box", "EditShopTitle", [this] { ui->PressAlt('>'); },
+         "EditShopTitle"},
+        {"its access key from a radio button", "RadioShopFull", [this] { ui->PressAlt('>'); },
+         "RadioShopFull"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ui->Focus("Form1", c.focusedBefore);
+        ASSERT_TRUE(ui->WaitFor([&] { return FocusName() == c.focusedBefore; }));
+        c.pressNext();
+        ASSERT_TRUE(ui->WaitFor([&] { return ActivePage() == "T5"; }));
+        EXPECT_TRUE(ui->WaitFor([&] { return FocusName() == "MemoShopCode"; }))
+            << "the focus is on " << FocusName();
+        EXPECT_EQ(form1->MemoShopCode.SelectedText(), form1->MemoShopCode.Text());
+        Click("ButtonBack");
+        ASSERT_EQ(ActivePage(), "T4");
+        EXPECT_TRUE(ui->WaitFor([&] {
+            const std::string focus = FocusName();
+            return c.focusedAfterBack ? focus == c.focusedAfterBack
+                                      : focus == c.focusedBefore || focus == "ButtonNext";
+        })) << "the focus is on "
+            << FocusName();
+    }
 }
 
 TEST_F(WizardTest, HelpShowsThePageTopicFromButtonAndF1) {
