@@ -5,7 +5,8 @@
 PRICORY_RUN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libglib2.0-dev
     shared-mime-info xdg-utils fonts-liberation x11-utils)
 PRICORY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
-    imagemagick chromium nodejs clang clang-format libclang-rt-14-dev libx11-dev dpkg-dev lintian)
+    imagemagick chromium nodejs clang clang-format libclang-rt-14-dev libx11-dev dpkg-dev lintian
+    python3-pyatspi at-spi2-core dbus-daemon)
 # Only for the Windows part of the test command (scripts/test-windows.sh),
 # which adds the i386 architecture that wine32 needs first; nsis makes the
 # installer that its tests run.

@@ -301,6 +301,27 @@ void FormImpl::NameFor(const FormDescription& description, const ControlDescript
     namers_.emplace(d.labelledBy, namer);
 }
 
+// By the rule of NameFor: a hidden label of its own, right before the control
+// among its siblings.
+void FormImpl::NameControl(WindowHandle control, std::string_view name) {
+    auto found = ownNames_.find(control);
+    if (found == ownNames_.end()) {
+        HWND parent = GetParent(control);
+        HWND namer = texts_ == TextEncoding::Utf8
+                         ? CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0,
+                                           parent, nullptr, GetModuleHandleA(nullptr), nullptr)
+                         : CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0,
+                                           parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (!namer)
+            return;
+        HWND before = GetWindow(control, GW_HWNDPREV);
+        SetWindowPos(namer, before ? before : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        found = ownNames_.emplace(control, namer).first;
+    }
+    SetTextOf(found->second, name, texts_);
+}
+
 void FormImpl::TextChanged(const Control& control, std::string_view text) {
     const auto [from, to] = namers_.equal_range(control.Name());
     for (auto namer = from; namer != to; ++namer)

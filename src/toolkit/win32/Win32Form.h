@@ -52,6 +52,9 @@ public:
     [[nodiscard]] Control* ControlOf(WindowHandle window) const;
     // A control's text is now this; the names it gives follow it.
     void TextChanged(const Control& control, std::string_view text);
+    // A screen reader calls control so from now on, whatever labels it
+    // otherwise.
+    void NameControl(WindowHandle control, std::string_view name);
     // A control of this form received the focus.
     void FocusEntered(Control& control);
     // The container's aligned controls fill it again.
@@ -96,6 +99,8 @@ private:
     // The hidden labels that give a box the text of the control that
     // describes it, by that control's name.
     std::multimap<std::string, WindowHandle, std::less<>> namers_;
+    // The hidden labels NameControl made, by the window they name.
+    std::map<WindowHandle, WindowHandle> ownNames_;
     // For each container, its controls aligned to the bottom and the one
     // that fills the rest.
     std::map<WindowHandle, std::pair<std::vector<WindowHandle>, WindowHandle>> aligned_;
