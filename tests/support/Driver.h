@@ -76,7 +76,7 @@ struct WindowState {
     Modality modality = Modality::None;
 };
 
-enum class Key { Tab, BackTab, Return, Enter, Escape, F1, Delete };
+enum class Key { Tab, BackTab, Return, Enter, Escape, F1, Delete, Space };
 
 enum class BoxIcon { None, Warning, Error, Other };
 

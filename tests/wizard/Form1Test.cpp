@@ -336,7 +336,7 @@ TEST_F(WizardTest, NextFocusesTheCodeAndBackGivesTheFocusBack) {
         // Whether a click takes the keyboard to the button is the system's
         // choice: back on the box or on the button, both are where the user was.
         {"the mouse", "EditLogo", [this] { Click("ButtonNext"); }, nullptr},
-        {"Space on the button", "ButtonNext", [this] { ui->TypeKeys(" "); }, "ButtonNext"},
+        {"Space on the button", "ButtonNext", [this] { ui->Press(Key::Space); }, "ButtonNext"},
         {"its access key from a box", "EditShopTitle", [this] { ui->PressAlt('>'); },
          "EditShopTitle"},
         {"its access key from a radio button", "RadioShopFull", [this] { ui->PressAlt('>'); },

@@ -342,6 +342,9 @@ public:
         case Key::Delete:
             QTest::keyClick(target, Qt::Key_Delete);
             break;
+        case Key::Space:
+            QTest::keyClick(target, Qt::Key_Space);
+            break;
         }
     }
 

@@ -681,6 +681,9 @@ public:
         case Key::Delete:
             KeyThroughInput(VK_DELETE);
             break;
+        case Key::Space:
+            KeyThroughInput(VK_SPACE);
+            break;
         }
     }
 
