@@ -324,23 +324,33 @@ TEST_F(WizardTest, TabIntoTheCodeBoxSelectsAllAndTypingChangesNothing) {
 
 // However Next is pressed, the code page opens with the code box focused and
 // wholly selected (so that a screen reader tells the code and Ctrl+C copies
-// it), and Back gives the keyboard back to where it was before Next.
+// it), and Back gives the keyboard back to where it was before Next. Whether
+// a click or an access key first takes the keyboard to the button is the
+// system's choice: back on the box or on the button, both are where the user
+// was.
 TEST_F(WizardTest, NextFocusesTheCodeAndBackGivesTheFocusBack) {
     ShowMain();
     const struct {
         const char* how;
         const char* focusedBefore;
         std::function<void()> pressNext;
-        const char* focusedAfterBack; // nullptr: see the case
     } cases[] = {
-        // Whether a click takes the keyboard to the button is the system's
-        // choice: back on the box or on the button, both are where the user was.
-        {"the mouse", "EditLogo", [this] { Click("ButtonNext"); }, nullptr},
-        {"Space on the button", "ButtonNext", [this] { ui->Press(Key::Space); }, "ButtonNext"},
-        {"its access key from a box", "EditShopTitle", [this] { ui->PressAlt('>'); },
-         "EditShopTitle"},
-        {"its access key from a radio button", "RadioShopFull", [this] { ui->PressAlt('>'); },
-         "RadioShopFull"},
+        {"the mouse", "EditLogo",
+         [this] {
+             Click("ButtonNext");
+         }},
+        {"Space on the button", "ButtonNext",
+         [this] {
+             ui->Press(Key::Space);
+         }},
+        {"its access key from a box", "EditShopTitle",
+         [this] {
+             ui->PressAlt('>');
+         }},
+        {"its access key from a radio button", "RadioShopFull",
+         [this] {
+             ui->PressAlt('>');
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -355,8 +365,7 @@ TEST_F(WizardTest, NextFocusesTheCodeAndBackGivesTheFocusBack) {
         ASSERT_EQ(ActivePage(), "T4");
         EXPECT_TRUE(ui->WaitFor([&] {
             const std::string focus = FocusName();
-            return c.focusedAfterBack ? focus == c.focusedAfterBack
-                                      : focus == c.focusedBefore || focus == "ButtonNext";
+            return focus == c.focusedBefore || focus == "ButtonNext";
         })) << "the focus is on "
             << FocusName();
     }
