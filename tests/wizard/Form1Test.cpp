@@ -524,4 +524,32 @@ TEST_F(ScreenReaderTest, EachBoxIsNamedByTheLabelThatDescribesIt) {
     }
 }
 
+// Beyond the names of the boxes: what the windows and the promotion panel
+// are, and what the style buttons answer.
+TEST_F(ScreenReaderTest, WindowsPanelsAndButtonsSayWhatTheyAre) {
+    ShowMain();
+    EXPECT_EQ(ui->Window("Form1")->accessibleRole, testsupport::AccessibleRole::Window);
+    const auto panel = ui->Control("Form1", "Panel2");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->accessibleRole, testsupport::AccessibleRole::Panel);
+    EXPECT_EQ(panel->accessibleName, "Have a high traffic site? Want to earn additional revenue?");
+    for (const char* radio : {"RadioShopCompact", "RadioShopFull"}) {
+        const auto state = ui->Control("Form1", radio);
+        ASSERT_TRUE(state) << radio;
+        EXPECT_EQ(state->accessibleDescription,
+                  "Style of Comparsion Shopper (Click the Show in Browser button for details):")
+            << radio;
+    }
+    bool seen = false;
+    ui->AnswerNextWindow([&](const std::string& dialog) {
+        const auto window = ui->Window(dialog);
+        EXPECT_TRUE(window && window->accessibleRole == testsupport::AccessibleRole::Dialog)
+            << dialog;
+        seen = true;
+        ClickIn("Button3");
+    });
+    Click("Button9");
+    EXPECT_TRUE(ui->WaitFor([&] { return seen && !ui->AnyModalOpen(); }));
+}
+
 } // namespace
