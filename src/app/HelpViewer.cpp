@@ -117,7 +117,13 @@ void HelpViewer::Show(const std::string& helpFileName, int context) {
     }
     toolkit::Form& window = WindowFor(name.window);
     window.SetCaption(caption);
-    window.Get<toolkit::Memo>(MemoName).SetText(text);
+    auto& memo = window.Get<toolkit::Memo>(MemoName);
+    memo.SetText(text);
+    // A screen reader tells the topic it is reading; where there is none,
+    // the window's own name.
+    memo.SetAccessibleName(lookup.result == HelpLookup::Result::Found
+                               ? lookup.topic.title
+                               : ViewerCaption(application_, ""));
     window.Show();
 }
 

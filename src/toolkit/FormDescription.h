@@ -61,6 +61,10 @@ struct ControlDescription {
     // reader (a label, or the group box a box fills), where its own caption
     // does not.
     std::string labelledBy;
+    // The label that tells what a control with a caption of its own is for
+    // (the question a group of radio buttons answers): a screen reader says
+    // it after the control's own name.
+    std::string describedBy;
 };
 
 enum class BorderStyle {

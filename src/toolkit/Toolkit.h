@@ -64,6 +64,9 @@ public:
     // The selection, as plain text with the text's own line ends.
     [[nodiscard]] virtual std::string SelectedText() const = 0;
     virtual void CopyToClipboard() = 0;
+    // What a screen reader calls the box, for a box whose subject changes
+    // with its text (the topic a viewer shows).
+    virtual void SetAccessibleName(std::string_view name) = 0;
     std::function<void()> OnEnter; // the memo received the focus
 };
 

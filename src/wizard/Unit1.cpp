@@ -78,6 +78,9 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::ButtonNextClick() {
+    // Noted before the page changes: disabling Next hands the focus on, and
+    // Back gives it back to where the user was.
+    focusBeforeNext_ = FocusedFirstPageControl();
     const shopcode::ShopEntries entries{CheckWantCustom.Checked(), RadioShopCompact.Checked(),
                                         EditShopTitle.Text(), EditShopURL.Text(), EditLogo.Text()};
     // The wizard's rule: a failure of the ad folder shows only by its effect.
@@ -94,6 +97,9 @@ void TForm1::ButtonNextClick() {
     PageControl1.SetActivePage(T5);
     ButtonNext.SetEnabled(false);
     ButtonBack.SetEnabled(true);
+    // The code is what the new page is about: a screen reader tells it, and
+    // the whole text is selected for Ctrl+C.
+    MemoShopCode.SetFocus();
 }
 
 void TForm1::ButtonBackClick() {
@@ -101,6 +107,21 @@ void TForm1::ButtonBackClick() {
     ButtonBack.SetEnabled(false);
     PageControl1.SetActivePage(T4);
     Window.SetHelpContext(T4.HelpContext());
+    toolkit::Control& focus = focusBeforeNext_ ? *focusBeforeNext_ : CheckWantCustom;
+    focusBeforeNext_ = nullptr;
+    if (focus.Enabled())
+        focus.SetFocus();
+    else
+        CheckWantCustom.SetFocus();
+}
+
+toolkit::Control* TForm1::FocusedFirstPageControl() const {
+    for (toolkit::Control* control : std::initializer_list<toolkit::Control*>{
+             &CheckWantCustom, &RadioShopCompact, &RadioShopFull, &ButtonShowShop, &EditShopTitle,
+             &EditShopURL, &EditLogo, &Button7, &Button9, &Button14, &ButtonNext})
+        if (control->Focused())
+            return control;
+    return nullptr;
 }
 
 void TForm1::Button7Click() {

@@ -62,10 +62,14 @@ public:
 
 private:
     void ConnectHandlers();
+    // The control of the first page or the bottom strip that has the
+    // keyboard; nothing when none has.
+    [[nodiscard]] toolkit::Control* FocusedFirstPageControl() const;
 
     const platform::ProfileFiles& profiles_;
     shopcode::AdFolderFiles& adFolderFiles_;
     std::unique_ptr<browser::TFormOptions> formOptions_;
+    toolkit::Control* focusBeforeNext_ = nullptr;
 };
 
 } // namespace wizard

@@ -108,6 +108,26 @@ TEST_F(HelpViewerTest, ShowsTheTopicsTitleAndParagraphs) {
     EXPECT_TRUE(memo->wordWrap) << "the text is word-wrapped";
 }
 
+// A screen reader meets a dialog of the program, and the text it reads is
+// called after its topic; where there is no topic, after the viewer.
+TEST_F(HelpViewerTest, AScreenReaderTellsTheDialogAndTheTopicItReads) {
+    const struct {
+        int context;
+        const char* name;
+    } cases[] = {{1, "First topic"}, {4242, "Pricory Help"}, {2, "Second topic"}};
+    for (const auto& c : cases) {
+        viewer.Show(helpFile + ">proc1", c.context);
+        ASSERT_TRUE(ShownOnScreen());
+        const auto window = ui->Window(ViewerName());
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->accessibleRole, testsupport::AccessibleRole::Dialog);
+        const auto memo = ui->Control(ViewerName(), "MemoHelpText");
+        ASSERT_TRUE(memo);
+        EXPECT_EQ(memo->accessibleName, c.name) << c.context;
+    }
+    EXPECT_EQ(ui->Window("MainWindow")->accessibleRole, testsupport::AccessibleRole::Window);
+}
+
 TEST_F(HelpViewerTest, ReusesTheWindowOfTheSameName) {
     viewer.Show(helpFile + ">proc1", 1);
     toolkit::Form* first = viewer.Window("proc1");

@@ -40,6 +40,15 @@ char** GuiArgv();
 // A fresh application object for one test: windows of earlier tests are gone.
 [[nodiscard]] std::unique_ptr<toolkit::Application> MakeApplication();
 
+// What a screen reader says a window or control is, in words both systems'
+// accessibility layers have.
+enum class AccessibleRole { Window, Dialog, Panel, Grouping, Other };
+
+inline void PrintTo(AccessibleRole role, std::ostream* os) {
+    constexpr const char* names[] = {"window", "dialog", "panel", "grouping", "other"};
+    *os << names[static_cast<int>(role)];
+}
+
 // A control as it is drawn now.
 struct ControlState {
     std::string text; // as shown; the lines of a text box joined by "\n"
@@ -58,6 +67,8 @@ struct ControlState {
     bool wholeTextShown = false;
     std::string accessibleName;
     std::string accessibleLabel; // the control a screen reader tells as its label
+    std::string accessibleDescription;
+    AccessibleRole accessibleRole = AccessibleRole::Other;
 };
 
 enum class Modality { None, OverItsOwner, OverTheApplication };
@@ -74,9 +85,10 @@ struct WindowState {
     bool minimizeBox = false;
     bool maximizeBox = false;
     Modality modality = Modality::None;
+    AccessibleRole accessibleRole = AccessibleRole::Other;
 };
 
-enum class Key { Tab, BackTab, Return, Enter, Escape, F1, Delete };
+enum class Key { Tab, BackTab, Return, Enter, Escape, F1, Delete, Space };
 
 enum class BoxIcon { None, Warning, Error, Other };
 

@@ -114,6 +114,18 @@ inline std::string AccessibleName(QWidget* control) {
     return reader ? reader->text(QAccessible::Name).toStdString() : "(not accessible)";
 }
 
+// What a screen reader says after the control's name.
+inline std::string AccessibleDescription(QWidget* control) {
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(control);
+    return reader ? reader->text(QAccessible::Description).toStdString() : "";
+}
+
+// What a screen reader says the window or control is.
+inline QAccessible::Role AccessibleRoleOf(QWidget* control) {
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(control);
+    return reader ? reader->role() : QAccessible::NoRole;
+}
+
 // The control a screen reader tells as this one's label, if any.
 inline QObject* AccessibleLabel(QWidget* control) {
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(control);

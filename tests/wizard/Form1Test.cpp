@@ -3,6 +3,7 @@
 #include "shopcode/ServiceSettings.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 
@@ -321,6 +322,55 @@ TEST_F(WizardTest, TabIntoTheCodeBoxSelectsAllAndTypingChangesNothing) {
     EXPECT_EQ(form1->MemoShopCode.Text(), code);
 }
 
+// However Next is pressed, the code page opens with the code box focused and
+// wholly selected (so that a screen reader tells the code and Ctrl+C copies
+// it), and Back gives the keyboard back to where it was before Next. Whether
+// a click or an access key first takes the keyboard to the button is the
+// system's choice: back on the box or on the button, both are where the user
+// was.
+TEST_F(WizardTest, NextFocusesTheCodeAndBackGivesTheFocusBack) {
+    ShowMain();
+    const struct {
+        const char* how;
+        const char* focusedBefore;
+        std::function<void()> pressNext;
+    } cases[] = {
+        {"the mouse", "EditLogo",
+         [this] {
+             Click("ButtonNext");
+         }},
+        {"Space on the button", "ButtonNext",
+         [this] {
+             ui->Press(Key::Space);
+         }},
+        {"its access key from a box", "EditShopTitle",
+         [this] {
+             ui->PressAlt('>');
+         }},
+        {"its access key from a radio button", "RadioShopFull",
+         [this] {
+             ui->PressAlt('>');
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ui->Focus("Form1", c.focusedBefore);
+        ASSERT_TRUE(ui->WaitFor([&] { return FocusName() == c.focusedBefore; }));
+        c.pressNext();
+        ASSERT_TRUE(ui->WaitFor([&] { return ActivePage() == "T5"; }));
+        EXPECT_TRUE(ui->WaitFor([&] { return FocusName() == "MemoShopCode"; }))
+            << "the focus is on " << FocusName();
+        EXPECT_EQ(form1->MemoShopCode.SelectedText(), form1->MemoShopCode.Text());
+        Click("ButtonBack");
+        ASSERT_EQ(ActivePage(), "T4");
+        EXPECT_TRUE(ui->WaitFor([&] {
+            const std::string focus = FocusName();
+            return focus == c.focusedBefore || focus == "ButtonNext";
+        })) << "the focus is on "
+            << FocusName();
+    }
+}
+
 TEST_F(WizardTest, HelpShowsThePageTopicFromButtonAndF1) {
     ShowMain();
     Click("Button7");
@@ -472,6 +522,34 @@ TEST_F(ScreenReaderTest, EachBoxIsNamedByTheLabelThatDescribesIt) {
             EXPECT_EQ(control->accessibleLabel, c.label) << c.control;
         }
     }
+}
+
+// Beyond the names of the boxes: what the windows and the promotion panel
+// are, and what the style buttons answer.
+TEST_F(ScreenReaderTest, WindowsPanelsAndButtonsSayWhatTheyAre) {
+    ShowMain();
+    EXPECT_EQ(ui->Window("Form1")->accessibleRole, testsupport::AccessibleRole::Window);
+    const auto panel = ui->Control("Form1", "Panel2");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->accessibleRole, testsupport::AccessibleRole::Panel);
+    EXPECT_EQ(panel->accessibleName, "Have a high traffic site? Want to earn additional revenue?");
+    for (const char* radio : {"RadioShopCompact", "RadioShopFull"}) {
+        const auto state = ui->Control("Form1", radio);
+        ASSERT_TRUE(state) << radio;
+        EXPECT_EQ(state->accessibleDescription,
+                  "Style of Comparsion Shopper (Click the Show in Browser button for details):")
+            << radio;
+    }
+    bool seen = false;
+    ui->AnswerNextWindow([&](const std::string& dialog) {
+        const auto window = ui->Window(dialog);
+        EXPECT_TRUE(window && window->accessibleRole == testsupport::AccessibleRole::Dialog)
+            << dialog;
+        seen = true;
+        ClickIn("Button3");
+    });
+    Click("Button9");
+    EXPECT_TRUE(ui->WaitFor([&] { return seen && !ui->AnyModalOpen(); }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "toolkit/BackendCommon.h"
 #include "toolkit/qt/FileFilter.h"
+#include "toolkit/qt/QtAccessibility.h"
 #include "toolkit/qt/QtForm.h"
 #include "toolkit/qt/QtText.h"
 
@@ -72,6 +73,7 @@ ApplicationImpl::ApplicationImpl(int& argc, char** argv) {
     qtApplication_ = std::make_unique<QApplication>(argc, argv);
     // The program ends when its main window closes, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibleRoles();
     helpKeys_ = std::make_unique<HelpKeyFilter>(*this);
     qtApplication_->installEventFilter(helpKeys_.get());
 }
@@ -92,6 +94,10 @@ void ApplicationImpl::SetTitle(std::string_view title) {
 
 Form& ApplicationImpl::CreateForm(const FormDescription& description) {
     forms_.push_back(std::make_unique<FormImpl>(*this, description));
+    // The first window is the program's own frame; every later one is a
+    // dialog of it, the help viewer too.
+    SetAccessibleRole(forms_.back()->Widget(),
+                      forms_.size() == 1 ? AccessibleRole::MainWindow : AccessibleRole::Dialog);
     return *forms_.back();
 }
 

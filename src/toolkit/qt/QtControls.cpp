@@ -2,6 +2,7 @@
 
 #include "toolkit/ReadableColor.h"
 #include "toolkit/qt/MemoText.h"
+#include "toolkit/qt/QtAccessibility.h"
 #include "toolkit/qt/QtForm.h"
 #include "toolkit/qt/QtText.h"
 
@@ -380,6 +381,9 @@ public:
             return;
         QGuiApplication::clipboard()->setText(FromUtf8(SelectedText()));
     }
+    void SetAccessibleName(std::string_view name) override {
+        memo_->setAccessibleName(FromUtf8(name));
+    }
 
 private:
     MemoWidget* memo_;
@@ -434,6 +438,7 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         auto* panel = new QFrame(parent);
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         panel->setLineWidth(1);
+        SetAccessibleRole(panel, AccessibleRole::Panel);
         control = std::make_unique<PlainControl<Panel>>(d, panel);
         break;
     }

@@ -186,6 +186,16 @@ void FormImpl::Build(const FormDescription& description) {
 // names each.
 void FormImpl::NameForScreenReaders(const FormDescription& description) {
     for (const ControlDescription& d : description.controls) {
+        if (!d.describedBy.empty()) {
+            const auto found = byName_.find(d.describedBy);
+            auto* label =
+                found == byName_.end() ? nullptr : dynamic_cast<TextControl*>(found->second);
+            if (!label)
+                throw std::invalid_argument(d.name + ": " + d.describedBy +
+                                            " is no control with a text of this window");
+            WidgetOf(*byName_.at(d.name))
+                ->setAccessibleDescription(QString::fromStdString(label->Text()).trimmed());
+        }
         if (d.labelledBy.empty())
             continue;
         const auto found = byName_.find(d.labelledBy);

@@ -89,6 +89,10 @@ void ApplicationImpl::Initialize() {}
 
 Form& ApplicationImpl::CreateForm(const FormDescription& description) {
     forms_.push_back(std::make_unique<FormImpl>(*this, description));
+    // The first window is the program's own; every later one is a dialog of
+    // it, the help viewer too.
+    if (forms_.size() > 1)
+        forms_.back()->MarkAsDialog();
     return *forms_.back();
 }
 

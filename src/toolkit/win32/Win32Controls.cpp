@@ -359,6 +359,7 @@ public:
         if (!selected.empty())
             PutTextOnClipboard(form_.Window(), selected, form_.Texts());
     }
+    void SetAccessibleName(std::string_view name) override { form_.NameControl(Window(), name); }
     void Notified(int code) override {
         Win32Control::Notified(code);
         if (code == EN_CHANGE && !settingText_)

@@ -2,6 +2,7 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+#include <oleacc.h>
 // clang-format on
 
 #include "toolkit/win32/Win32Form.h"
@@ -265,6 +266,55 @@ void FormImpl::Build(const FormDescription& description) {
     for (const auto& control : controls_)
         if (HoldsControls(control->Kind()))
             Align(dynamic_cast<WindowHolder&>(*control).Window());
+    TellScreenReaders(description);
+}
+
+// The system names a text box after the label before it (NameFor) and a
+// button by its caption; a panel gets no name that way, nor a radio button
+// the question its group answers, and the system's object says nothing of a
+// panel being one.
+void FormImpl::TellScreenReaders(const FormDescription& description) {
+    const auto textOf = [&](const std::string& name) {
+        const auto found =
+            std::find_if(description.controls.begin(), description.controls.end(),
+                         [&](const ControlDescription& other) { return other.name == name; });
+        if (found == description.controls.end() || !HasText(found->kind))
+            throw std::invalid_argument(name + " is no control with a text of " + name_);
+        return WideOf(found->text);
+    };
+    for (const ControlDescription& d : description.controls) {
+        auto override = std::make_unique<AccessibleOverride>();
+        if (d.kind == ControlKind::Panel)
+            override->role = ROLE_SYSTEM_PANE;
+        if (!d.labelledBy.empty() && HoldsControls(d.kind))
+            override->name = textOf(d.labelledBy);
+        if (!d.describedBy.empty())
+            override->description = textOf(d.describedBy);
+        if (override->role == 0 && !override->name && !override->description)
+            continue;
+        OverrideAccessible(dynamic_cast<WindowHolder&>(*byName_.at(d.name)).Window(),
+                           override.get());
+        controlAccessible_.push_back(std::move(override));
+    }
+}
+
+// A text of this window's, as the wide text a screen reader is given.
+std::wstring FormImpl::WideOf(std::string_view text) const {
+    if (texts_ == TextEncoding::Utf8)
+        return WideFromUtf8(text);
+    std::string shown{text.substr(0, text.find('\0'))};
+    if (shown.empty())
+        return {};
+    const int units =
+        MultiByteToWideChar(CP_ACP, 0, shown.data(), static_cast<int>(shown.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(units, 0)), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, shown.data(), static_cast<int>(shown.size()), wide.data(),
+                        units);
+    return wide;
+}
+
+void FormImpl::MarkAsDialog() {
+    windowAccessible_.role = ROLE_SYSTEM_DIALOG;
 }
 
 // A screen reader on this system names a text box by the system's own rule:
@@ -299,6 +349,27 @@ void FormImpl::NameFor(const FormDescription& description, const ControlDescript
         throw std::runtime_error("the name of " + d.name + " could not be given");
     SetTextOf(namer, describing->text, texts_);
     namers_.emplace(d.labelledBy, namer);
+}
+
+// By the rule of NameFor: a hidden label of its own, right before the control
+// among its siblings.
+void FormImpl::NameControl(WindowHandle control, std::string_view name) {
+    auto found = ownNames_.find(control);
+    if (found == ownNames_.end()) {
+        HWND parent = GetParent(control);
+        HWND namer = texts_ == TextEncoding::Utf8
+                         ? CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0,
+                                           parent, nullptr, GetModuleHandleA(nullptr), nullptr)
+                         : CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0,
+                                           parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (!namer)
+            return;
+        HWND before = GetWindow(control, GW_HWNDPREV);
+        SetWindowPos(namer, before ? before : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        found = ownNames_.emplace(control, namer).first;
+    }
+    SetTextOf(found->second, name, texts_);
 }
 
 void FormImpl::TextChanged(const Control& control, std::string_view text) {
@@ -620,6 +691,13 @@ std::intptr_t FormImpl::Handle(unsigned message, std::uintptr_t wParam, std::int
     case WM_CLOSE:
         CloseRequested();
         return 0;
+    case WM_GETOBJECT: {
+        std::intptr_t result = 0;
+        if (windowAccessible_.role != 0 &&
+            AnswerGetObject(window_.get(), wParam, lParam, windowAccessible_, result))
+            return result;
+        break;
+    }
     default:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "toolkit/Toolkit.h"
 #include "toolkit/win32/Handles.h"
+#include "toolkit/win32/Win32Accessible.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,11 @@ public:
     [[nodiscard]] Control* ControlOf(WindowHandle window) const;
     // A control's text is now this; the names it gives follow it.
     void TextChanged(const Control& control, std::string_view text);
+    // A screen reader is told the window is a dialog, not a plain window.
+    void MarkAsDialog();
+    // A screen reader calls control so from now on, whatever labels it
+    // otherwise.
+    void NameControl(WindowHandle control, std::string_view name);
     // A control of this form received the focus.
     void FocusEntered(Control& control);
     // The container's aligned controls fill it again.
@@ -72,6 +78,8 @@ private:
     void NameFor(const FormDescription& description, const ControlDescription& d,
                  WindowHandle parent);
     void MarkGroups(WindowHandle container);
+    void TellScreenReaders(const FormDescription& description);
+    [[nodiscard]] std::wstring WideOf(std::string_view text) const;
     void Place();
     void CloseRequested();
     void NextControl(std::uintptr_t wParam, std::intptr_t lParam);
@@ -96,6 +104,12 @@ private:
     // The hidden labels that give a box the text of the control that
     // describes it, by that control's name.
     std::multimap<std::string, WindowHandle, std::less<>> namers_;
+    // What a screen reader is told beyond the system's own objects: of the
+    // window itself, and of the controls whose description says more.
+    AccessibleOverride windowAccessible_;
+    std::vector<std::unique_ptr<AccessibleOverride>> controlAccessible_;
+    // The hidden labels NameControl made, by the window they name.
+    std::map<WindowHandle, WindowHandle> ownNames_;
     // For each container, its controls aligned to the bottom and the one
     // that fills the rest.
     std::map<WindowHandle, std::pair<std::vector<WindowHandle>, WindowHandle>> aligned_;

@@ -24,6 +24,21 @@
 namespace testsupport {
 namespace {
 
+AccessibleRole NeutralRole(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Window:
+        return AccessibleRole::Window;
+    case QAccessible::Dialog:
+        return AccessibleRole::Dialog;
+    case QAccessible::Pane:
+        return AccessibleRole::Panel;
+    case QAccessible::Grouping:
+        return AccessibleRole::Grouping;
+    default:
+        return AccessibleRole::Other;
+    }
+}
+
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -184,6 +199,7 @@ public:
             state.modality = Modality::OverTheApplication;
             break;
         }
+        state.accessibleRole = NeutralRole(AccessibleRoleOf(const_cast<QWidget*>(w)));
         return state;
     }
 
@@ -256,6 +272,8 @@ public:
         state.accessibleName = AccessibleName(reading);
         if (const QObject* label = AccessibleLabel(reading))
             state.accessibleLabel = label->objectName().toStdString();
+        state.accessibleDescription = AccessibleDescription(reading);
+        state.accessibleRole = NeutralRole(AccessibleRoleOf(reading));
         return state;
     }
 
@@ -341,6 +359,9 @@ public:
             break;
         case Key::Delete:
             QTest::keyClick(target, Qt::Key_Delete);
+            break;
+        case Key::Space:
+            QTest::keyClick(target, Qt::Key_Space);
             break;
         }
     }

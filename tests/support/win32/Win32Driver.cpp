@@ -215,9 +215,9 @@ bool WholeTextShown(HWND w, toolkit::ControlKind kind, const std::string& text, 
     return whole;
 }
 
-// The name a screen reader announces for the control, asked of the
-// system's accessibility layer as a reader asks it; empty for none.
-std::string AccessibleNameOf(HWND w, bool utf8) {
+// The system's accessible object for the window's client area, as a screen
+// reader asks for it; nothing (and a test failure) where there is none.
+IAccessible* AccessibleOf(HWND w) {
     // Once for the thread; the layer's objects are COM objects.
     static const bool comReady = SUCCEEDED(CoInitialize(nullptr));
     if (!comReady)
@@ -227,20 +227,65 @@ std::string AccessibleNameOf(HWND w, bool utf8) {
                                           reinterpret_cast<void**>(&accessible))) ||
         !accessible) {
         ADD_FAILURE() << "no accessible object for " << win32test::ClassOf(w);
-        return "";
+        return nullptr;
     }
+    return accessible;
+}
+
+VARIANT Self() {
     VARIANT self;
     VariantInit(&self);
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    const HRESULT got = accessible->get_accName(self, &name);
-    accessible->Release();
-    if (got != S_OK || !name)
+    return self;
+}
+
+// A text the layer tells of the window: its name or its description.
+std::string AccessibleTextOf(HWND w, bool utf8,
+                             HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+    IAccessible* accessible = AccessibleOf(w);
+    if (!accessible)
         return "";
-    std::string text = Narrowed(std::wstring_view{name, SysStringLen(name)}, utf8);
-    SysFreeString(name);
-    return text;
+    BSTR text = nullptr;
+    const HRESULT got = (accessible->*get)(Self(), &text);
+    accessible->Release();
+    if (got != S_OK || !text)
+        return "";
+    std::string narrow = Narrowed(std::wstring_view{text, SysStringLen(text)}, utf8);
+    SysFreeString(text);
+    return narrow;
+}
+
+// The name a screen reader announces for the control, asked of the
+// system's accessibility layer as a reader asks it; empty for none.
+std::string AccessibleNameOf(HWND w, bool utf8) {
+    return AccessibleTextOf(w, utf8, &IAccessible::get_accName);
+}
+
+// What the layer says the window is. A top-level window's client area is a
+// plain client on this system: that is the program's own window.
+AccessibleRole AccessibleRoleOf(HWND w) {
+    IAccessible* accessible = AccessibleOf(w);
+    if (!accessible)
+        return AccessibleRole::Other;
+    VARIANT role;
+    VariantInit(&role);
+    const HRESULT got = accessible->get_accRole(Self(), &role);
+    accessible->Release();
+    if (got != S_OK || role.vt != VT_I4)
+        return AccessibleRole::Other;
+    switch (role.lVal) {
+    case ROLE_SYSTEM_CLIENT:
+        return GetParent(w) ? AccessibleRole::Other : AccessibleRole::Window;
+    case ROLE_SYSTEM_DIALOG:
+        return AccessibleRole::Dialog;
+    case ROLE_SYSTEM_PANE:
+        return AccessibleRole::Panel;
+    case ROLE_SYSTEM_GROUPING:
+        return AccessibleRole::Grouping;
+    default:
+        return AccessibleRole::Other;
+    }
 }
 
 // As a screen reader names a control on this system, through the system's
@@ -251,6 +296,9 @@ void ScreenReading(toolkit::Form& form, HWND w, toolkit::ControlKind kind, Contr
     using toolkit::ControlKind;
     // Read out without the blanks around it.
     state.accessibleName = std::string{platform::Trim(AccessibleNameOf(w, Utf8Texts(form)))};
+    state.accessibleDescription = std::string{
+        platform::Trim(AccessibleTextOf(w, Utf8Texts(form), &IAccessible::get_accDescription))};
+    state.accessibleRole = AccessibleRoleOf(w);
     if (kind == ControlKind::Edit || kind == ControlKind::Memo) {
         HWND before = GetWindow(w, GW_HWNDPREV);
         toolkit::Control* label = before ? ControlOfWindow(form, before) : nullptr;
@@ -515,6 +563,7 @@ public:
             state.modality = toolkit::win32::ModalToTheMainWindowOnly(*form)
                                  ? Modality::OverItsOwner
                                  : Modality::OverTheApplication;
+        state.accessibleRole = AccessibleRoleOf(w);
         return state;
     }
 
@@ -680,6 +729,9 @@ public:
             break;
         case Key::Delete:
             KeyThroughInput(VK_DELETE);
+            break;
+        case Key::Space:
+            KeyThroughInput(VK_SPACE);
             break;
         }
     }
