@@ -281,7 +281,7 @@ TEST_F(Win32ToolkitTest, AWindowOfUtf8TextsShowsTheirCharacters) {
     SendMessageW(W("Utf8Memo"), EM_SETSEL, smiley, -1);
     EXPECT_EQ(memo.SelectedText(), "\xF0\x9F\x98\x80\n\xFF end");
     SendMessageW(W("Utf8Memo"), EM_SETSEL, greek, greek + 5);
-    memo.CopyToClipboard();
+    EXPECT_TRUE(memo.CopyToClipboard());
     ASSERT_TRUE(OpenClipboard(nullptr));
     std::wstring copied;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {

@@ -56,7 +56,7 @@ TEST_F(Win32MemoTest, SelectAllAndCopyPutExactlyTheTextOnTheClipboard) {
         SetClipboardText("before");
         memo.SelectAll();
         EXPECT_EQ(memo.SelectedText(), t.text) << t.what;
-        memo.CopyToClipboard();
+        EXPECT_TRUE(memo.CopyToClipboard());
         EXPECT_EQ(ClipboardText(), t.text) << t.what;
     }
 }
@@ -70,11 +70,11 @@ TEST_F(Win32MemoTest, APartOfTheSelectionKeepsTheTextsLineEnds) {
     Select(6, 6);
     EXPECT_EQ(memo.SelectedText(), "");
     SetClipboardText("kept");
-    memo.CopyToClipboard();
+    EXPECT_TRUE(memo.CopyToClipboard());
     EXPECT_EQ(ClipboardText(), "kept") << "nothing selected, nothing copied";
     Select(1, 5);
     memo.SelectAll();
-    memo.CopyToClipboard();
+    EXPECT_TRUE(memo.CopyToClipboard());
     EXPECT_EQ(ClipboardText(), memo.Text());
     DWORD from = 0;
     DWORD to = 0;
