@@ -297,6 +297,35 @@ TEST_F(Win32ToolkitTest, AWindowOfUtf8TextsShowsTheirCharacters) {
     EXPECT_EQ(TextOf(Of(mainWindow)), "Report \xE9");
 }
 
+// Typed through the system's input and the application's own loop: a
+// character outside the ANSI code page would be lost on the way through an
+// ANSI loop, as "?".
+TEST_F(Win32ToolkitTest, CharactersTypedIntoAWindowOfUtf8TextsAreTheCharactersTyped) {
+    toolkit::Form& window = Made({
+        .name = "Typed",
+        .caption = "Typed",
+        .clientWidth = 300,
+        .clientHeight = 100,
+        .texts = toolkit::TextEncoding::Utf8,
+        .controls =
+            {
+                {.kind = ControlKind::Edit,
+                 .name = "TypedEdit",
+                 .bounds = {8, 8, 280, 21},
+                 .tabOrder = 0,
+                 .text = ""},
+            },
+    });
+    ShowActive(window);
+    auto& edit = window.Get<toolkit::Edit>("TypedEdit");
+    edit.SetFocus();
+    ASSERT_TRUE(edit.Focused());
+    TypeCharacters(*app, L"\u0141\u00F3d\u017A \u65E5\u672C Caf\u00E9");
+    EXPECT_EQ(WideTextOf(W("TypedEdit")), L"\u0141\u00F3d\u017A \u65E5\u672C Caf\u00E9");
+    EXPECT_EQ(edit.Text(), "\xC5\x81\xC3\xB3"
+                           "d\xC5\xBA \xE6\x97\xA5\xE6\x9C\xAC Caf\xC3\xA9");
+}
+
 TEST_F(Win32ToolkitTest, FontsAreTheDesignersAtTheScreensDensity) {
     const auto fontOf = [](HWND w) {
         LOGFONTA font{};

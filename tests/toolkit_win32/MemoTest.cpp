@@ -83,6 +83,32 @@ TEST_F(Win32MemoTest, APartOfTheSelectionKeepsTheTextsLineEnds) {
     EXPECT_EQ(to, TextOf(Box()).size()) << "the whole text is selected";
 }
 
+// Another program may hold the clipboard for a moment: the copy waits for
+// it, and tells when it stays held.
+TEST_F(Win32MemoTest, ABusyClipboardIsWaitedForAWhileThenTold) {
+    memo.SetText("the code\r\n");
+    memo.SelectAll();
+    SetClipboardText("before");
+    {
+        ClipboardHolder holder(150);
+        ASSERT_TRUE(holder.Held());
+        EXPECT_TRUE(memo.CopyToClipboard()) << "given up too soon";
+        EXPECT_TRUE(holder.Released()) << "copied while another held the clipboard";
+    }
+    EXPECT_EQ(ClipboardText(), "the code\r\n");
+
+    SetClipboardText("before");
+    memo.SetText("other code");
+    memo.SelectAll();
+    {
+        ClipboardHolder holder(10000);
+        ASSERT_TRUE(holder.Held());
+        EXPECT_FALSE(memo.CopyToClipboard()) << "a clipboard never had reported as copied";
+        EXPECT_FALSE(holder.Released()) << "the copy must give up, not wait for ever";
+    }
+    EXPECT_EQ(ClipboardText(), "before");
+}
+
 TEST_F(Win32MemoTest, TheUsersOwnCopyGivesTheTextsBytesToo) {
     const std::string code = "<a href=\"x\">\r\n\xE9<b>\r\n";
     memo.SetText(code);
