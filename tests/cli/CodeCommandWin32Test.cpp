@@ -168,6 +168,29 @@ TEST_F(PricoryCode, AWideCommandLineCarriesCharactersOutsideTheCodePage) {
     EXPECT_EQ(ReadFile(data + "\\shopad\\banner.gif"), "banner");
 }
 
+// A lone surrogate is no character: no UTF-8 holds it, and taking it as
+// U+FFFD would put a character in the code that was never typed.
+TEST_F(PricoryCode, ALoneSurrogateOnTheCommandLineIsAWrongCommandLine) {
+    GiveDataFiles(data);
+    GiveMainDir(data + "\\");
+    std::string program = PricoryCodeExe();
+    std::replace(program.begin(), program.end(), '/', '\\');
+    std::wstring line = L"\"" + std::wstring(program.begin(), program.end()) + // ASCII
+                        L"\" --custom --home http://www.example.com/ --title a\xD800z";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                                 nullptr, nullptr, &startup, &info));
+    ASSERT_EQ(::WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD status = 0;
+    ::GetExitCodeProcess(info.hProcess, &status);
+    ::CloseHandle(info.hThread);
+    ::CloseHandle(info.hProcess);
+    EXPECT_EQ(status, 2u);
+    EXPECT_FALSE(IsThere(data + "\\shopad")) << "nothing is touched";
+}
+
 // The folders are used through the system's "A" functions: a name they can
 // hold is used as the file of that name, one they cannot is refused rather
 // than turned into the name of some other folder.
