@@ -2,11 +2,13 @@
 // lines and the typed text only ever lands, escaped, inside the three values.
 
 #include "FuzzCheck.h"
+#include "platform/Text.h"
 #include "shopcode/ComposeShopCode.h"
 #include "shopcode/ServiceSettings.h"
 #include "shopcode/ShopTemplate.h"
 #include "support/CrLfLines.h"
 
+#include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <optional>
 #include <stdexcept>
@@ -39,18 +41,32 @@ private:
     bool refuse_;
 };
 
-// The attribute text a value must become, a byte at a time.
+// The characters of a value: each well-formed UTF-8 sequence one, each
+// other byte one of its own that cannot be told (U+FFFD).
+std::vector<char32_t> Characters(std::string_view value) {
+    std::vector<char32_t> characters;
+    for (std::size_t at = 0; at < value.size();) {
+        const platform::Utf8Char next = platform::DecodeUtf8(value.substr(at));
+        characters.push_back(next.valid ? next.codePoint : 0xFFFD);
+        at += next.valid ? next.length : 1;
+    }
+    return characters;
+}
+
+// The attribute text a value must become, a character at a time.
 std::string Escaped(std::string_view value) {
     std::string out;
-    for (const char c : value) {
+    for (const char32_t c : Characters(value)) {
         if (c == '"')
             out += "&quot;";
         else if (c == '\r')
             out += "&#13;";
         else if (c == '\n')
             out += "&#10;";
+        else if (c < 0x80)
+            out += static_cast<char>(c);
         else
-            out += c;
+            out += "&#" + std::to_string(static_cast<unsigned long>(c)) + ";";
     }
     return out;
 }
@@ -100,7 +116,7 @@ void CheckCode(const shopcode::ShopEntries& entries, std::string_view mainDir, c
     const shopcode::ShopCodeResult result =
         shopcode::ComposeShopCode(entries, mainDir, adFolder, files);
 
-    const bool tooShort = entries.wantCustom && entries.homeUrl.size() < 13;
+    const bool tooShort = entries.wantCustom && Characters(entries.homeUrl).size() < 13;
     FUZZ_CHECK(std::holds_alternative<shopcode::HomeUrlTooShort>(result) == tooShort);
     if (tooShort) {
         FUZZ_CHECK(files.calls.empty());
@@ -120,9 +136,10 @@ void CheckCode(const shopcode::ShopEntries& entries, std::string_view mainDir, c
     }
 
     const std::string_view standard[3] = {"", shopcode::ServiceHomeUrl, "Gleanix"};
-    const std::string_view custom[3] = {
-        entries.logoUrl.size() < 8 ? std::string_view{} : std::string_view{entries.logoUrl},
-        entries.homeUrl, entries.title};
+    const std::string_view custom[3] = {Characters(entries.logoUrl).size() < 8
+                                            ? std::string_view{}
+                                            : std::string_view{entries.logoUrl},
+                                        entries.homeUrl, entries.title};
     const char* const names[3] = {"logo", "home", "title"};
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string_view line = lines[4 + i];
@@ -131,6 +148,7 @@ void CheckCode(const shopcode::ShopEntries& entries, std::string_view mainDir, c
         FUZZ_CHECK(line.starts_with(head) && line.ends_with("\">"));
         const std::string_view value = line.substr(head.size(), line.size() - head.size() - 2);
         FUZZ_CHECK(value.find_first_of("\"\r\n") == std::string_view::npos);
+        FUZZ_CHECK(std::ranges::all_of(value, [](char c) { return (c & 0x80) == 0; }));
         FUZZ_CHECK(value == Escaped(entries.wantCustom ? custom[i] : standard[i]));
     }
 

@@ -4,6 +4,8 @@
 #include "app/Settings.h"
 #include "platform/AdFolder.h"
 #include "platform/Files.h"
+#include "platform/SystemText.h"
+#include "platform/Text.h"
 #include "shopcode/ComposeShopCode.h"
 
 #include <algorithm>
@@ -89,6 +91,47 @@ int BadUsage(std::ostream& err, std::string_view what, std::string_view arg) {
     return 2;
 }
 
+// The argument with each byte that is no UTF-8 written as \xNN, so the
+// message itself is text.
+std::string Shown(std::string_view arg) {
+    constexpr char Hex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (std::size_t at = 0; at < arg.size();) {
+        const platform::Utf8Char next = platform::DecodeUtf8(arg.substr(at));
+        if (next.valid) {
+            shown.append(arg.substr(at, next.length));
+            at += next.length;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(arg[at++]);
+        shown.append("\\x").append(1, Hex[byte >> 4]).append(1, Hex[byte & 0xF]);
+    }
+    return shown;
+}
+
+bool IsUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const platform::Utf8Char next = platform::DecodeUtf8(text.substr(at));
+        if (!next.valid)
+            return false;
+        at += next.length;
+    }
+    return true;
+}
+
+// The entries go into the code as the characters they are, so an argument
+// whose characters cannot be told is refused rather than guessed at.
+std::optional<int> RefuseWhatIsNoUtf8(std::span<const std::string_view> args, std::ostream& err) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!IsUtf8(args[i])) {
+            err << Program << ": argument " << i + 1 << " is not UTF-8 text: '" << Shown(args[i])
+                << "'\n";
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
 // Nothing when the command line is right; else the exit status of a wrong
 // one, which is told on err.
 std::optional<int> Parse(std::span<const std::string_view> args, Options& options,
@@ -148,6 +191,8 @@ std::string WithoutTrailingSeparators(std::string folder) {
 
 int RunCodeCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    const platform::ProfileFiles& profiles) {
+    if (const auto status = RefuseWhatIsNoUtf8(args, err))
+        return *status;
     Options options;
     if (const auto status = Parse(args, options, err))
         return *status;
@@ -163,6 +208,15 @@ int RunCodeCommand(std::span<const std::string_view> args, std::ostream& out, st
     // An empty name would put the two files into the root folder.
     if (options.adFolder && options.adFolder->empty())
         return BadUsage(err, "an empty folder name for option", "--ad-folder");
+    for (auto [name, folder] :
+         {std::pair{"--main-dir", &options.mainDir}, std::pair{"--ad-folder", &options.adFolder}}) {
+        if (!*folder)
+            continue;
+        std::optional<std::string> own = platform::Utf8ToSystemText(**folder);
+        if (!own)
+            return BadUsage(err, "a folder name this system cannot use in option", name);
+        *folder = std::move(own);
+    }
 
     const shopcode::ShopEntries entries{options.custom, options.compact,
                                         options.title.value_or(std::string{InitialTitle}),

@@ -9,6 +9,9 @@
 namespace cli {
 
 // pricory-code: the wizard's shopper code for the same entries, on out.
+// args are UTF-8; one that is not is a wrong command line, refused before
+// anything is done. The folders named are turned into the system's own
+// encoding; one that cannot be is refused the same way.
 // Returns the exit status: 0 done, 1 the code could not be made or written,
 // 2 the command line was wrong, 3 the code was written but the ad folder
 // could not be filled (each failed step told on err).

@@ -2,6 +2,7 @@
 #include "platform/SystemText.h"
 
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     // The code's own CR LF line ends, byte for byte, wherever it is written.
     platform::WriteStandardOutputAsBytes();
     std::ios::sync_with_stdio(false);
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     return cli::RunCodeCommand(args, std::cout, std::cerr, platform::ProfileFiles{});
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // How the system treats the bytes a program exchanges with the outside.
 namespace platform {
@@ -16,5 +18,20 @@ void WriteStandardOutputAsBytes();
 // is percent-encoded in. On Windows the "A" functions hand out the ANSI code
 // page; elsewhere names are bytes and are kept as they are.
 [[nodiscard]] std::string SystemTextToUtf8(std::string_view text);
+
+// text, UTF-8, in the system's own encoding for its "A" functions; nothing
+// when a character of it has no place there (on Windows, one outside the
+// ANSI code page: the nearest look-alike would name another file). Elsewhere
+// the bytes stay as they are.
+[[nodiscard]] std::optional<std::string> Utf8ToSystemText(std::string_view text);
+
+// The arguments the program was started with, its own name left out, as
+// UTF-8. On Windows they are taken from the wide command line, split by the
+// C run-time's rules (SplitCommandLine), so that no character outside the
+// ANSI code page is lost; a lone surrogate there, which no UTF-8 can carry,
+// is kept in the three bytes of its generalized form, which are no UTF-8,
+// for the caller to refuse. Elsewhere argv's bytes as they are, whatever
+// they are.
+[[nodiscard]] std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 } // namespace platform

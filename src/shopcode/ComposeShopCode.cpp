@@ -1,9 +1,11 @@
 #include "shopcode/ComposeShopCode.h"
 
+#include "platform/Text.h"
 #include "shopcode/ServiceSettings.h"
 #include "shopcode/ShopTemplate.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace shopcode {
 namespace {
@@ -11,10 +13,22 @@ namespace {
 constexpr std::string_view Placeholder = "%s";
 constexpr std::string_view StandardTitle = "Gleanix";
 constexpr int HeaderLines = 4;
+constexpr char32_t ReplacementCharacter = 0xFFFD;
+
+// The character at the front of text and the bytes it takes: a byte that
+// starts no well-formed sequence is one character of its own, unknown.
+platform::Utf8Char NextCharacter(std::string_view text) {
+    platform::Utf8Char next = platform::DecodeUtf8(text);
+    if (!next.valid)
+        next = {false, 1, ReplacementCharacter};
+    return next;
+}
 
 void AppendAttributeText(std::string& out, std::string_view value) {
-    for (const char c : value) {
-        switch (c) {
+    for (std::size_t at = 0; at < value.size();) {
+        const platform::Utf8Char next = NextCharacter(value.substr(at));
+        at += next.length;
+        switch (next.codePoint) {
         case '"':
             out += "&quot;";
             break;
@@ -25,7 +39,12 @@ void AppendAttributeText(std::string& out, std::string_view value) {
             out += "&#10;";
             break;
         default:
-            out += c;
+            if (next.codePoint < 0x80)
+                out += static_cast<char>(next.codePoint);
+            else
+                out.append("&#")
+                    .append(std::to_string(static_cast<unsigned long>(next.codePoint)))
+                    .append(";");
         }
     }
 }
@@ -69,6 +88,13 @@ std::vector<std::string> FillAdFolder(std::string_view mainDir,
 
 } // namespace
 
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); at += NextCharacter(text.substr(at)).length)
+        ++count;
+    return count;
+}
+
 std::string FillShopTemplate(std::string_view shopTemplate, std::string_view logo,
                              std::string_view home, std::string_view title) {
     std::size_t pos = EndOfHeader(shopTemplate);
@@ -88,7 +114,7 @@ std::string FillShopTemplate(std::string_view shopTemplate, std::string_view log
 
 ShopCodeResult ComposeShopCode(const ShopEntries& entries, std::string_view mainDir,
                                std::span<const std::string> adFolder, AdFolderFiles& files) {
-    if (entries.wantCustom && entries.homeUrl.size() < MinHomeUrlLength)
+    if (entries.wantCustom && CharacterCount(entries.homeUrl) < MinHomeUrlLength)
         return HomeUrlTooShort{};
 
     const std::string_view shopTemplate = entries.compact ? ShopTemplateCompact : ShopTemplateFull;
@@ -99,7 +125,7 @@ ShopCodeResult ComposeShopCode(const ShopEntries& entries, std::string_view main
     if (adFolder.empty())
         throw std::invalid_argument("a custom shopper needs a folder for its ad");
     const std::string_view logo =
-        entries.logoUrl.size() < MinLogoUrlLength ? std::string_view{} : entries.logoUrl;
+        CharacterCount(entries.logoUrl) < MinLogoUrlLength ? std::string_view{} : entries.logoUrl;
     ShopCode code{FillShopTemplate(shopTemplate, logo, entries.homeUrl, entries.title), {}};
     // Only once the code is complete, so a failure above touches nothing.
     code.adFolderFailures = FillAdFolder(mainDir, adFolder, files);

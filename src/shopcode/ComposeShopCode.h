@@ -9,7 +9,12 @@
 
 namespace shopcode {
 
-// What the owner entered on the first page, exactly as the boxes hold it.
+// What the owner entered on the first page, exactly as the boxes hold it,
+// as UTF-8. A byte that is not part of a well-formed UTF-8 sequence (from a
+// caller that still hands over the ANSI code page, say) is taken as one
+// character that cannot be told: it counts as one character and stands in
+// the code as U+FFFD, the replacement character, so it is neither dropped
+// nor turned into some other character the owner never typed.
 struct ShopEntries {
     bool wantCustom = false;
     bool compact = false;
@@ -48,8 +53,13 @@ public:
     [[nodiscard]] virtual char Separator() const = 0;
 };
 
+// Counted in characters as the owner sees them, not in bytes: a home page
+// address of 13 characters is long enough whatever bytes its letters take.
 inline constexpr std::size_t MinHomeUrlLength = 13;
 inline constexpr std::size_t MinLogoUrlLength = 8;
+
+// The characters of text as ShopEntries counts them.
+[[nodiscard]] std::size_t CharacterCount(std::string_view text);
 
 // Fills the chosen template and, for a custom shopper, the ad folder.
 // mainDir is the plain prefix of the two data files (used without a
@@ -62,7 +72,10 @@ inline constexpr std::size_t MinLogoUrlLength = 8;
 
 // The template with its three placeholders filled, in the order logo, home,
 // title. Values are HTML attribute text: quotes and line breaks become
-// character references so they cannot end the attribute or the line.
+// character references so they cannot end the attribute or the line, and
+// every character outside ASCII becomes its decimal reference (U+00E9
+// gives "&#233;", an invalid byte "&#65533;"), so the code is ASCII and means the
+// same in a page of any encoding.
 // The placeholders are the first three "%s" after the four header lines
 // (the endpoint there may hold a "%" of its own); a template without four
 // lines and three placeholders after them is refused with

@@ -63,7 +63,10 @@ public:
     virtual void SelectAll() = 0;
     // The selection, as plain text with the text's own line ends.
     [[nodiscard]] virtual std::string SelectedText() const = 0;
-    virtual void CopyToClipboard() = 0;
+    // Puts the selection on the clipboard; false when the clipboard could
+    // not be had (another program kept it), nothing copied. An empty
+    // selection copies nothing and is no failure.
+    [[nodiscard]] virtual bool CopyToClipboard() = 0;
     // What a screen reader calls the box, for a box whose subject changes
     // with its text (the topic a viewer shows).
     virtual void SetAccessibleName(std::string_view name) = 0;

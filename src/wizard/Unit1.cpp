@@ -138,7 +138,10 @@ void TForm1::Button14Click() {
 
 void TForm1::Button1Click() {
     MemoShopCode.SelectAll();
-    MemoShopCode.CopyToClipboard();
+    if (!MemoShopCode.CopyToClipboard())
+        Application.ShowMessage(
+            Window, "The code could not be copied: another program is using the clipboard.",
+            app::ProgramTitle, toolkit::MessageIcon::Warning);
     MemoShopCode.SetFocus();
 }
 

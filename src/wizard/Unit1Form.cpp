@@ -20,6 +20,10 @@ toolkit::FormDescription Form1Description() {
         .border = toolkit::BorderStyle::Single,
         .placement = toolkit::Placement::ScreenCenter,
         .helpContext = app::HelpFirstPage,
+        // What is typed or pasted into the boxes is taken as the characters
+        // it is, whatever the system's code page can hold; the code made
+        // from them is ASCII.
+        .texts = toolkit::TextEncoding::Utf8,
         .controls =
             {
                 {.kind = ControlKind::PageControl,

@@ -1,6 +1,7 @@
 #include "app/AdFolderFiles.h"
 #include "app/Settings.h"
 #include "platform/ProfileFiles.h"
+#include "platform/Text.h"
 #include "support/CrLfLines.h"
 #include "support/SystemRules.h"
 #include "support/TempDir.h"
@@ -21,18 +22,25 @@ namespace {
 
 // Entries no owner would type on purpose: every box is taken as it stands.
 
-// What an attribute value is allowed to become; every other byte stays.
+// What an attribute value is allowed to become: ASCII as it is but for the
+// quote and the line breaks, every other character its decimal reference,
+// each byte that is no UTF-8 the replacement character's.
 std::string AsAttribute(const std::string& typed) {
     std::string out;
-    for (const char c : typed) {
+    for (std::size_t at = 0; at < typed.size();) {
+        const platform::Utf8Char next = platform::DecodeUtf8(std::string_view{typed}.substr(at));
+        const char32_t c = next.valid ? next.codePoint : 0xFFFD;
+        at += next.valid ? next.length : 1;
         if (c == '"')
             out += "&quot;";
         else if (c == '\r')
             out += "&#13;";
         else if (c == '\n')
             out += "&#10;";
+        else if (c < 0x80)
+            out += static_cast<char>(c);
         else
-            out += c;
+            out += "&#" + std::to_string(static_cast<unsigned long>(c)) + ";";
     }
     return out;
 }

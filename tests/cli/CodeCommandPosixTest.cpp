@@ -56,6 +56,54 @@ TEST_F(PricoryCode, CustomShopperCarriesTheEntriesAndFillsTheAdFolder) {
     EXPECT_FALSE(Exists(dir / "data/shopad")) << "the install folder is not the user's";
 }
 
+TEST_F(PricoryCode, CharactersOutsideAsciiReachTheCodeAsReferences) {
+    GiveDataFiles(dir / "data");
+    GiveMainDir(dir / "data/");
+    const auto r = Run({"--custom", "--title",
+                        "\xC5\x81\xC3\xB3"
+                        "d\xC5\xBA \xE6\x97\xA5\xE6\x9C\xAC Caf\xC3\xA9",
+                        "--home", "http://\xC3\xA9.com/"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const auto lines = testsupport::CrLfLines(r.out);
+    ASSERT_EQ(lines.size(), 35u);
+    EXPECT_EQ(lines[5], "<input type=\"hidden\" name=\"home\" value=\"http://&#233;.com/\">");
+    EXPECT_EQ(lines[6], "<input type=\"hidden\" name=\"title\" "
+                        "value=\"&#321;&#243;d&#378; &#26085;&#26412; Caf&#233;\">");
+}
+
+// A Linux argument is bytes; the tool takes them as UTF-8, and what is not
+// cannot be told apart from a typing mistake.
+TEST_F(PricoryCode, AnArgumentThatIsNoUtf8IsAWrongCommandLineAndTouchesNothing) {
+    GiveDataFiles(dir / "data");
+    GiveMainDir(dir / "data/");
+    const std::string home = "http://www.example.com/";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--custom", "--home", home, "--title", "caf\xE9"},
+         "pricory-code: argument 5 is not UTF-8 text: 'caf\\xE9'\n"},
+        {{"--custom", "--home", "http://www.example.com/\xC3"},
+         "pricory-code: argument 3 is not UTF-8 text: 'http://www.example.com/\\xC3'\n"},
+        {{"--custom", "--home", home, "--logo=http://x/\xC0\xAF\xC3\xA9"},
+         "pricory-code: argument 4 is not UTF-8 text: '--logo=http://x/\\xC0\\xAF\xC3\xA9'\n"},
+        {{"--custom", "--home", home, "--ad-folder", dir / "ad\xFF"},
+         "pricory-code: argument 5 is not UTF-8 text: '" + (dir / "ad") + "\\xFF'\n"},
+        {{"--custom", "--home", home, "--main-dir", dir / "data\xED\xA0\x80"},
+         "pricory-code: argument 5 is not UTF-8 text: '" + (dir / "data") + "\\xED\\xA0\\x80'\n"},
+        {{"--help", "\x80"}, "pricory-code: argument 2 is not UTF-8 text: '\\x80'\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Run(c.args);
+        EXPECT_EQ(r.exitStatus, 2) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "") << c.err;
+        EXPECT_FALSE(Exists(dataHome)) << c.err << ": nothing is touched";
+        EXPECT_FALSE(Exists(dir / "ad\xFF")) << c.err;
+        EXPECT_FALSE(Exists(dir / "data/shopad")) << c.err;
+    }
+}
+
 TEST_F(PricoryCode, MainDirOptionWinsOverTheSettingAndIsAFolder) {
     GiveDataFiles(dir / "other");
     GiveMainDir(dir / "data/");

@@ -1,5 +1,6 @@
 #include "PricoryCodeTest.h"
 #include "ShopCodeText.h"
+#include "platform/SystemText.h"
 #include "shopcode/ComposeShopCode.h"
 #include "support/CrLfLines.h"
 #include "support/RestoredFile.h"
@@ -150,6 +151,75 @@ TEST_F(PricoryCode, AReadOnlySettingsFileIsRead) {
     EXPECT_EQ(ReadFile(data + "\\shopad\\shopperad.htm"), "ad page");
 }
 
+// Started through the wide functions, as the system's shell starts it: the
+// characters of no single code page reach the code all the same.
+TEST_F(PricoryCode, AWideCommandLineCarriesCharactersOutsideTheCodePage) {
+    GiveDataFiles(data);
+    GiveMainDir(data + "\\");
+    const auto r = RunWide({"--custom", "--home", "http://\xC3\xA9.com/", "--title",
+                            "\xC5\x81\xC3\xB3"
+                            "d\xC5\xBA \xE6\x97\xA5\xE6\x9C\xAC Caf\xC3\xA9"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const auto lines = testsupport::CrLfLines(r.out);
+    ASSERT_EQ(lines.size(), 35u);
+    EXPECT_EQ(lines[5], "<input type=\"hidden\" name=\"home\" value=\"http://&#233;.com/\">");
+    EXPECT_EQ(lines[6], "<input type=\"hidden\" name=\"title\" "
+                        "value=\"&#321;&#243;d&#378; &#26085;&#26412; Caf&#233;\">");
+    EXPECT_EQ(ReadFile(data + "\\shopad\\banner.gif"), "banner");
+}
+
+// A lone surrogate is no character: no UTF-8 holds it, and taking it as
+// U+FFFD would put a character in the code that was never typed.
+TEST_F(PricoryCode, ALoneSurrogateOnTheCommandLineIsAWrongCommandLine) {
+    GiveDataFiles(data);
+    GiveMainDir(data + "\\");
+    std::string program = PricoryCodeExe();
+    std::replace(program.begin(), program.end(), '/', '\\');
+    std::wstring line = L"\"" + std::wstring(program.begin(), program.end()) + // ASCII
+                        L"\" --custom --home http://www.example.com/ --title a\xD800z";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                                 nullptr, nullptr, &startup, &info));
+    ASSERT_EQ(::WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD status = 0;
+    ::GetExitCodeProcess(info.hProcess, &status);
+    ::CloseHandle(info.hThread);
+    ::CloseHandle(info.hProcess);
+    EXPECT_EQ(status, 2u);
+    EXPECT_FALSE(IsThere(data + "\\shopad")) << "nothing is touched";
+}
+
+// The folders are used through the system's "A" functions: a name they can
+// hold is used as the file of that name, one they cannot is refused rather
+// than turned into the name of some other folder.
+TEST_F(PricoryCode, AFolderNameOutsideTheCodePageIsRefusedAndTouchesNothing) {
+    GiveDataFiles(data);
+    GiveMainDir(data + "\\");
+    const std::wstring wideDir(dir.path().begin(), dir.path().end()); // ASCII
+    const auto r =
+        RunWide({"--custom", "--home", Home, "--ad-folder", In("\xE6\x97\xA5\xE6\x9C\xAC")});
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "pricory-code: a folder name this system cannot use in option "
+                     "'--ad-folder'; try 'pricory-code --help'\r\n");
+    EXPECT_EQ(::GetFileAttributesW((wideDir + L"\\\u65E5\u672C").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(IsThere(data + "\\shopad")) << "nothing is touched";
+
+    // A letter of the code page names its own folder.
+    BOOL lost = FALSE;
+    char ansi[8] = {};
+    if (::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, L"\u00E9", 1, ansi, sizeof ansi,
+                              nullptr, &lost) != 1 ||
+        lost)
+        GTEST_SKIP() << "the ANSI code page has no e with acute";
+    const auto used = RunWide({"--custom", "--home", Home, "--ad-folder", In("caf\xC3\xA9")});
+    ASSERT_EQ(used.exitStatus, 0) << used.err;
+    EXPECT_NE(::GetFileAttributesW((wideDir + L"\\caf\u00E9\\banner.gif").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+}
+
 // "main dir" is read into 256 bytes, as it always was: of a longer value the
 // first 255 characters name the folder, and the ad folder's names, longer
 // than a path may be for the system's "A" functions, are refused by it.
@@ -197,10 +267,11 @@ void PrintTo(const EntryCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// What a Windows command line can carry: every byte but the zero, in the
+// What an ANSI command line can carry: every byte but the zero, in the
 // system's ANSI code page, and up to 32,767 characters in all (so a title of
 // 1 MB cannot reach the program at all; the shopper code's own tests compose
-// one).
+// one). Each byte reaches the program as the character it is in that code
+// page, and the code as that character.
 std::vector<EntryCase> EntryCases() {
     return {
         {"title_all_bytes", "--title", &shopcode::ShopEntries::title, AllBytes()},
@@ -222,14 +293,14 @@ TEST_P(HostileEntries, ReachTheCodeWhole) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
 
     shopcode::ShopEntries entries{true, false, "MYSITE Comparison Shopper", Home, logo};
-    entries.*c.box = c.value;
+    entries.*c.box = platform::SystemTextToUtf8(c.value);
     NoFiles files;
     const std::vector<std::string> adFolder{"shopad"};
     const auto composed = shopcode::ComposeShopCode(entries, "", adFolder, files);
     ASSERT_TRUE(std::holds_alternative<shopcode::ShopCode>(composed));
     const std::string& expected = std::get<shopcode::ShopCode>(composed).text;
     ASSERT_EQ(testsupport::CrLfLines(expected).size(), 35u);
-    EXPECT_EQ(r.out, expected) << "a byte was lost or changed on the way";
+    EXPECT_EQ(r.out, expected) << "a character was lost or changed on the way";
     EXPECT_EQ(ReadFile(data + "\\shopad\\banner.gif"), "banner");
 }
 

@@ -24,8 +24,15 @@ protected:
     std::string config = dir / "config";
     std::string dataHome = dir / "data-home";
 
-    testsupport::ProgramResult Run(std::vector<std::string> args, std::string workingDir = "") {
+    // Started through the wide functions, as Windows' shell starts programs:
+    // args are UTF-8. Elsewhere the same as Run.
+    testsupport::ProgramResult RunWide(std::vector<std::string> args) {
+        return Run(std::move(args), "", true);
+    }
+    testsupport::ProgramResult Run(std::vector<std::string> args, std::string workingDir = "",
+                                   bool wide = false) {
         testsupport::ProgramRun run;
+        run.wide = wide;
         run.program = PricoryCodeExe();
         run.args = std::move(args);
         run.env = {{"HOME", dir.path()}, {"XDG_CONFIG_HOME", config}, {"XDG_DATA_HOME", dataHome}};

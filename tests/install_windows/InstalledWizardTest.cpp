@@ -29,8 +29,10 @@ using testsupport::WriteFile;
 
 namespace {
 
+// The Options dialog keeps the ANSI code page of the paths it hands on.
 constexpr const char* FormClass = "PricoryForm";
-// The help viewer shows the UTF-8 help file, so its window is a wide one.
+// The main window takes what is typed as the characters it is, and the help
+// viewer shows the UTF-8 help file: their windows are wide ones.
 constexpr const char* WideFormClass = "PricoryFormW";
 constexpr const char* BoxClass = "#32770";
 constexpr const char* HomeWarning = "You must enter your home page URL.";
@@ -203,7 +205,7 @@ protected:
         program = std::make_unique<outside::StartedProgram>(
             install + "\\pricory.exe",
             testsupport::EnvironmentChanges{{"PRICORYTEST_RECORD", record}}, workingDir);
-        main = outside::WaitForMainWindow(*program, FormClass, "Pricory");
+        main = outside::WaitForMainWindow(*program, WideFormClass, "Pricory");
         ASSERT_NE(main, nullptr) << "no main window; the program showed:\n"
                                  << outside::Describe(program->Id());
     }

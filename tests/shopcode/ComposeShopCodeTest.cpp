@@ -5,6 +5,7 @@
 #include "shopcode/ShopTemplate.h"
 #include "support/RecordingAdFolderFiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <gmock/gmock.h>
@@ -116,6 +117,82 @@ const Case Cases[] = {
      "",
      "http://www.example.com/",
      "two&#13;&#10;lines&#10;"},
+    {"characters outside ASCII become decimal references",
+     {true, false,
+      "\xC5\x81\xC3\xB3"
+      "d\xC5\xBA \xE6\x97\xA5\xE6\x9C\xAC Caf\xC3\xA9",
+      "http://www.example.com/\xC3\xA9t\xC3\xA9", "http://x/\xE2\x82\xAC.gif"},
+     false,
+     "http://x/&#8364;.gif",
+     "http://www.example.com/&#233;t&#233;",
+     "&#321;&#243;d&#378; &#26085;&#26412; Caf&#233;"},
+    {"a character beyond the basic plane is one reference",
+     {true, false, "\xF0\x9F\x98\x80!", "http://www.example.com/", ""},
+     false,
+     "",
+     "http://www.example.com/",
+     "&#128512;!"},
+    {"references for quotes, line breaks and letters side by side",
+     {true, false, "\"\xC3\xA9\"\r\n\xC2\xA0<&>", "http://www.example.com/", ""},
+     false,
+     "",
+     "http://www.example.com/",
+     "&quot;&#233;&quot;&#13;&#10;&#160;<&>"},
+    {"a reference typed as text stays as typed",
+     {true, false, "&#233; &amp;", "http://www.example.com/", ""},
+     false,
+     "",
+     "http://www.example.com/",
+     "&#233; &amp;"},
+    {"home of 13 characters in 14 bytes",
+     {true, false, "T", "http://\xC3\xA9.com/", ""},
+     false,
+     "",
+     "http://&#233;.com/",
+     "T"},
+    {"home of 12 characters in 13 bytes",
+     {true, false, "T", "http://\xC3\xA9.com", ""},
+     true,
+     "",
+     "",
+     ""},
+    {"home of 12 characters in 36 bytes",
+     {true, false, "T",
+      "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5"
+      "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5"
+      "\xE6\x97\xA5\xE6\x97\xA5",
+      ""},
+     true,
+     "",
+     "",
+     ""},
+    {"logo of 8 characters in 9 bytes used whole",
+     {true, false, "T", "http://www.example.com/", "http://\xC3\xA9"},
+     false,
+     "http://&#233;",
+     "http://www.example.com/",
+     "T"},
+    {"logo of 7 characters in 8 bytes left out",
+     {true, false, "T", "http://www.example.com/", "http:/\xC3\xA9"},
+     false,
+     "",
+     "http://www.example.com/",
+     "T"},
+    {"each byte that is no UTF-8 stands for one unknown character",
+     {true, false,
+      "caf\xE9 cut \xE2\x82 overlong \xC0\xAF surrogate \xED\xA0\x80 big \xF4\x90\x80\x80",
+      "http://x.co\xE9\xE9", "\xFF\xFE\xFD\xFC\xFB\xFA\xF9\xF8"},
+     false,
+     "&#65533;&#65533;&#65533;&#65533;&#65533;&#65533;&#65533;&#65533;",
+     "http://x.co&#65533;&#65533;",
+     "caf&#65533; cut &#65533;&#65533; overlong &#65533;&#65533; surrogate "
+     "&#65533;&#65533;&#65533; big &#65533;&#65533;&#65533;&#65533;"},
+    {"invalid bytes count one each towards 13",
+     {true, false, "T", "http://x.c\xE9\xE9", ""},
+     true,
+     "",
+     "",
+     ""},
     {"standard ignores all three boxes",
      {false, false, "My \"title\"", "short", "http://www.example.com/logo.gif"},
      false,
@@ -157,6 +234,59 @@ TEST_P(ComposeCases, FillsTheThreeFieldsOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, ComposeCases, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(ComposeShopCode, CountsCharactersNotBytes) {
+    const struct {
+        std::string_view text;
+        std::size_t characters;
+    } cases[] = {
+        {"", 0},
+        {"http://", 7},
+        {"\xC3\xA9", 1},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", 2},
+        {"\xF0\x9F\x98\x80", 1},
+        {"a\xE9"
+         "b",
+         3},
+        {"\xE2\x82", 2},
+        {"\xED\xA0\x80", 3},
+        {"\xE2\x82\xAC\xE2\x82", 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shopcode::CharacterCount(c.text), c.characters) << c.text;
+}
+
+TEST(ComposeShopCode, WhateverBytesAreTypedTheCodeIsAscii) {
+    std::string every;
+    for (int b = 1; b <= 255; ++b)
+        every += static_cast<char>(b);
+    // And every character of the first plane and beyond, as UTF-8, in steps.
+    for (char32_t c = 0x80; c <= 0x10FFFF; c += 0x3F1) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        if (c < 0x800) {
+            every += static_cast<char>(0xC0 | c >> 6);
+        } else if (c < 0x10000) {
+            every += static_cast<char>(0xE0 | c >> 12);
+            every += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        } else {
+            every += static_cast<char>(0xF0 | c >> 18);
+            every += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            every += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        }
+        every += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    RecordingFiles files;
+    const auto result = ComposeShopCode(
+        {true, false, every, "http://www.example.com/" + every, "http://x/" + every}, "", Shopad,
+        files);
+    ASSERT_TRUE(std::holds_alternative<shopcode::ShopCode>(result));
+    const std::string& code = std::get<shopcode::ShopCode>(result).text;
+    ASSERT_EQ(CrLfLines(code).size(), 35u);
+    const auto outside = std::find_if(code.begin(), code.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    EXPECT_EQ(outside, code.end()) << "a byte outside ASCII at " << (outside - code.begin());
+}
 
 TEST(ComposeShopCode, SameEntriesInBothStylesDifferInLine9Alone) {
     RecordingFiles files;

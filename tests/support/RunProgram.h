@@ -54,6 +54,11 @@ struct ProgramRun {
     // stdoutPath).
     bool stdoutRefusesWrites = false;
     int timeoutSeconds = 60; // killed after that, so a hang fails the test
+    // On Windows: the program, the arguments and the folder are UTF-8, and
+    // the program is started through the wide functions, so that characters
+    // outside the ANSI code page reach it; otherwise they are in that code
+    // page. Elsewhere they are bytes either way.
+    bool wide = false;
 };
 
 // What exec and posix_spawn take: the program's path, then its arguments;

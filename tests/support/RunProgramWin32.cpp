@@ -43,6 +43,17 @@ struct NameLess {
     }
 };
 
+std::wstring WideFromUtf8(const std::string& text) {
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int units = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(units, 0)), L'\0');
+    if (units > 0)
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), units);
+    return wide;
+}
+
 std::string LastError(const std::string& what) {
     return what + ": error " + std::to_string(::GetLastError());
 }
@@ -119,16 +130,33 @@ ProgramResult RunProgram(const ProgramRun& run) {
     }
     environment += '\0';
 
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input.get();
-    startup.hStdOutput = outWrite.get();
-    startup.hStdError = errWrite.get();
     PROCESS_INFORMATION info{};
-    if (!::CreateProcessA(
+    bool started = false;
+    if (run.wide) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = input.get();
+        startup.hStdOutput = outWrite.get();
+        startup.hStdError = errWrite.get();
+        const std::wstring wideProgram = WideFromUtf8(program);
+        std::wstring wideLine = WideFromUtf8(commandLine);
+        const std::wstring wideDir = WideFromUtf8(run.workingDir);
+        started = ::CreateProcessW(wideProgram.c_str(), wideLine.data(), nullptr, nullptr, TRUE, 0,
+                                   environment.data(), wideDir.empty() ? nullptr : wideDir.c_str(),
+                                   &startup, &info);
+    } else {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = input.get();
+        startup.hStdOutput = outWrite.get();
+        startup.hStdError = errWrite.get();
+        started = ::CreateProcessA(
             program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, environment.data(),
-            run.workingDir.empty() ? nullptr : run.workingDir.c_str(), &startup, &info))
+            run.workingDir.empty() ? nullptr : run.workingDir.c_str(), &startup, &info);
+    }
+    if (!started)
         throw std::runtime_error(LastError("cannot start " + run.program));
     Handle process{info.hProcess};
     Handle thread{info.hThread};

@@ -76,7 +76,7 @@ TEST_F(MemoTest, SelectAllAndCopyPutExactlyTheTextOnTheClipboard) {
         QGuiApplication::clipboard()->setText("before");
         memo.SelectAll();
         EXPECT_EQ(memo.SelectedText(), t.text) << t.what;
-        memo.CopyToClipboard();
+        EXPECT_TRUE(memo.CopyToClipboard());
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), t.text) << t.what;
     }
 }
@@ -93,11 +93,11 @@ TEST_F(MemoTest, APartOfTheSelectionKeepsTheTextsLineEnds) {
     Select(6, 6);
     EXPECT_EQ(memo.SelectedText(), "");
     QGuiApplication::clipboard()->setText("kept");
-    memo.CopyToClipboard();
+    EXPECT_TRUE(memo.CopyToClipboard());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept") << "nothing selected, nothing copied";
     Select(1, 5);
     memo.SelectAll();
-    memo.CopyToClipboard();
+    EXPECT_TRUE(memo.CopyToClipboard());
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), memo.Text());
     EXPECT_EQ(Box()->textCursor().selectedText().size(), Box()->toPlainText().size())
         << "the whole text is selected";

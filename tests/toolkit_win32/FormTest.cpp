@@ -281,7 +281,7 @@ TEST_F(Win32ToolkitTest, AWindowOfUtf8TextsShowsTheirCharacters) {
     SendMessageW(W("Utf8Memo"), EM_SETSEL, smiley, -1);
     EXPECT_EQ(memo.SelectedText(), "\xF0\x9F\x98\x80\n\xFF end");
     SendMessageW(W("Utf8Memo"), EM_SETSEL, greek, greek + 5);
-    memo.CopyToClipboard();
+    EXPECT_TRUE(memo.CopyToClipboard());
     ASSERT_TRUE(OpenClipboard(nullptr));
     std::wstring copied;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
@@ -295,6 +295,35 @@ TEST_F(Win32ToolkitTest, AWindowOfUtf8TextsShowsTheirCharacters) {
     mainWindow.SetCaption("Report \xE9");
     EXPECT_FALSE(IsWindowUnicode(Of(mainWindow)));
     EXPECT_EQ(TextOf(Of(mainWindow)), "Report \xE9");
+}
+
+// Typed through the system's input and the application's own loop: a
+// character outside the ANSI code page would be lost on the way through an
+// ANSI loop, as "?".
+TEST_F(Win32ToolkitTest, CharactersTypedIntoAWindowOfUtf8TextsAreTheCharactersTyped) {
+    toolkit::Form& window = Made({
+        .name = "Typed",
+        .caption = "Typed",
+        .clientWidth = 300,
+        .clientHeight = 100,
+        .texts = toolkit::TextEncoding::Utf8,
+        .controls =
+            {
+                {.kind = ControlKind::Edit,
+                 .name = "TypedEdit",
+                 .bounds = {8, 8, 280, 21},
+                 .tabOrder = 0,
+                 .text = ""},
+            },
+    });
+    ShowActive(window);
+    auto& edit = window.Get<toolkit::Edit>("TypedEdit");
+    edit.SetFocus();
+    ASSERT_TRUE(edit.Focused());
+    TypeCharacters(*app, L"\u0141\u00F3d\u017A \u65E5\u672C Caf\u00E9");
+    EXPECT_EQ(WideTextOf(W("TypedEdit")), L"\u0141\u00F3d\u017A \u65E5\u672C Caf\u00E9");
+    EXPECT_EQ(edit.Text(), "\xC5\x81\xC3\xB3"
+                           "d\xC5\xBA \xE6\x97\xA5\xE6\x9C\xAC Caf\xC3\xA9");
 }
 
 TEST_F(Win32ToolkitTest, FontsAreTheDesignersAtTheScreensDensity) {

@@ -56,7 +56,7 @@ TEST_F(Win32MemoTest, SelectAllAndCopyPutExactlyTheTextOnTheClipboard) {
         SetClipboardText("before");
         memo.SelectAll();
         EXPECT_EQ(memo.SelectedText(), t.text) << t.what;
-        memo.CopyToClipboard();
+        EXPECT_TRUE(memo.CopyToClipboard());
         EXPECT_EQ(ClipboardText(), t.text) << t.what;
     }
 }
@@ -70,17 +70,43 @@ TEST_F(Win32MemoTest, APartOfTheSelectionKeepsTheTextsLineEnds) {
     Select(6, 6);
     EXPECT_EQ(memo.SelectedText(), "");
     SetClipboardText("kept");
-    memo.CopyToClipboard();
+    EXPECT_TRUE(memo.CopyToClipboard());
     EXPECT_EQ(ClipboardText(), "kept") << "nothing selected, nothing copied";
     Select(1, 5);
     memo.SelectAll();
-    memo.CopyToClipboard();
+    EXPECT_TRUE(memo.CopyToClipboard());
     EXPECT_EQ(ClipboardText(), memo.Text());
     DWORD from = 0;
     DWORD to = 0;
     SendMessageA(Box(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
     EXPECT_EQ(from, 0u);
     EXPECT_EQ(to, TextOf(Box()).size()) << "the whole text is selected";
+}
+
+// Another program may hold the clipboard for a moment: the copy waits for
+// it, and tells when it stays held.
+TEST_F(Win32MemoTest, ABusyClipboardIsWaitedForAWhileThenTold) {
+    memo.SetText("the code\r\n");
+    memo.SelectAll();
+    SetClipboardText("before");
+    {
+        ClipboardHolder holder(150);
+        ASSERT_TRUE(holder.Held());
+        EXPECT_TRUE(memo.CopyToClipboard()) << "given up too soon";
+        EXPECT_TRUE(holder.Released()) << "copied while another held the clipboard";
+    }
+    EXPECT_EQ(ClipboardText(), "the code\r\n");
+
+    SetClipboardText("before");
+    memo.SetText("other code");
+    memo.SelectAll();
+    {
+        ClipboardHolder holder(10000);
+        ASSERT_TRUE(holder.Held());
+        EXPECT_FALSE(memo.CopyToClipboard()) << "a clipboard never had reported as copied";
+        EXPECT_FALSE(holder.Released()) << "the copy must give up, not wait for ever";
+    }
+    EXPECT_EQ(ClipboardText(), "before");
 }
 
 TEST_F(Win32MemoTest, TheUsersOwnCopyGivesTheTextsBytesToo) {

@@ -280,23 +280,32 @@ TEST_F(WizardTest, CopyPutsTheWholeCodeOnTheClipboardWhateverIsSelected) {
     EXPECT_TRUE(code.ends_with("<!-- Comparison Shopper End -->\r\n"));
 }
 
-TEST_F(WizardTest, TheBoxesBytesReachTheCodeAndTheClipboardUnchanged) {
-    // Bytes as a user of this system enters them: the characters of its own
-    // code, which for these bytes are other characters from one system to
-    // the next, and the same bytes everywhere.
-    const std::string title = "Caf\xC3\xA9 \xE2\x80\x94 \xC2\xAB"
-                              "best\xC2\xBB";
+TEST_F(WizardTest, CharactersOutsideAsciiReachTheCodeAndTheClipboardAsReferences) {
+    // Letters of several code pages at once and beyond any of them: no code
+    // page of the system holds them all, and still each is the character
+    // typed, in the box and in the code.
+    const std::string title = "\xC5\x81\xC3\xB3"
+                              "d\xC5\xBA \xE6\x97\xA5\xE6\x9C\xAC Caf\xC3\xA9";
+    const std::string titleInCode = "&#321;&#243;d&#378; &#26085;&#26412; Caf&#233;";
+    // 13 characters in 14 bytes: long enough.
+    const std::string home = "http://\xC3\xA9.com/";
     ShowMain();
     Click("CheckWantCustom");
-    form1->EditShopTitle.SetText(title);
-    form1->EditShopURL.SetText("http://www.example.com/caf\xC3\xA9");
+    ui->TypeInto("Form1", "EditShopTitle", title);
+    ui->TypeInto("Form1", "EditShopURL", home);
     EXPECT_EQ(form1->EditShopTitle.Text(), title);
     EXPECT_EQ(Main("EditShopTitle").text, title);
+    EXPECT_EQ(form1->EditShopURL.Text(), home);
     Click("ButtonNext");
     ASSERT_EQ(ActivePage(), "T5");
     const std::string code = form1->MemoShopCode.Text();
-    EXPECT_NE(code.find("value=\"" + title + "\""), std::string::npos) << code;
-    EXPECT_NE(code.find("http://www.example.com/caf\xC3\xA9"), std::string::npos) << code;
+    EXPECT_NE(code.find("name=\"title\" value=\"" + titleInCode + "\">\r\n"), std::string::npos)
+        << code;
+    EXPECT_NE(code.find("name=\"home\" value=\"http://&#233;.com/\">\r\n"), std::string::npos)
+        << code;
+    EXPECT_TRUE(std::all_of(code.begin(), code.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+    })) << "the code is ASCII";
     std::string shown = code;
     for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;)
         shown.replace(at, 2, "\n");

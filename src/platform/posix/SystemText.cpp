@@ -11,4 +11,12 @@ std::string SystemTextToUtf8(std::string_view text) {
     return std::string{text};
 }
 
+std::optional<std::string> Utf8ToSystemText(std::string_view text) {
+    return std::string{text};
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+}
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/SystemText.h"
 
+#include "platform/CommandLine.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -32,6 +34,82 @@ std::string SystemTextToUtf8(std::string_view text) {
     ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), utf8Length, nullptr,
                           nullptr);
     return utf8;
+}
+
+std::optional<std::string> Utf8ToSystemText(std::string_view text) {
+    if (text.empty())
+        return std::string{};
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    const int size = static_cast<int>(text.size());
+    const int wideLength =
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (wideLength <= 0)
+        return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(),
+                          wideLength);
+    // Where the code page is UTF-8 itself, the system takes no question of
+    // lost characters.
+    if (::GetACP() == CP_UTF8)
+        return std::string{text};
+    BOOL lost = FALSE;
+    const int ansiLength = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                                 wideLength, nullptr, 0, nullptr, &lost);
+    if (ansiLength <= 0 || lost)
+        return std::nullopt;
+    std::string ansi(static_cast<std::size_t>(ansiLength), '\0');
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, ansi.data(),
+                          ansiLength, nullptr, &lost);
+    return ansi;
+}
+
+namespace {
+
+// UTF-16 as UTF-8, a lone surrogate in the three bytes of its generalized
+// form. Done here: the system's conversion gives a lone surrogate as U+FFFD,
+// which would make an argument that was never typed.
+std::string GeneralizedUtf8(std::wstring_view wide) {
+    std::string out;
+    out.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        char32_t c = static_cast<char16_t>(wide[i]);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size()) {
+            const char32_t low = static_cast<char16_t>(wide[i + 1]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// argv is the C run-time's, made from the ANSI command line: a character
+// outside the code page is a "?" there already.
+std::vector<std::string> ProgramArguments(int, char**) {
+    const wchar_t* line = ::GetCommandLineW();
+    std::vector<std::string> words = SplitCommandLine(GeneralizedUtf8(line ? line : L""));
+    if (!words.empty())
+        words.erase(words.begin());
+    return words;
 }
 
 } // namespace platform

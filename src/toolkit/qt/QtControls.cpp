@@ -376,10 +376,12 @@ public:
             return text_.Between(cursor.selectionStart(), cursor.selectionEnd());
         return FromShown(cursor.selectedText(), text_.LineEnd());
     }
-    void CopyToClipboard() override {
-        if (!memo_->textCursor().hasSelection())
-            return;
-        QGuiApplication::clipboard()->setText(FromUtf8(SelectedText()));
+    // Qt's clipboard takes the text into its own keeping: it cannot be
+    // refused here.
+    bool CopyToClipboard() override {
+        if (memo_->textCursor().hasSelection())
+            QGuiApplication::clipboard()->setText(FromUtf8(SelectedText()));
+        return true;
     }
     void SetAccessibleName(std::string_view name) override {
         memo_->setAccessibleName(FromUtf8(name));

@@ -11,6 +11,7 @@
 
 #include "toolkit/BackendCommon.h"
 #include "toolkit/win32/FileFilter.h"
+#include "toolkit/win32/WideText.h"
 #include "toolkit/win32/Win32Access.h"
 #include "toolkit/win32/Win32Controls.h"
 #include "toolkit/win32/Win32Form.h"
@@ -117,7 +118,11 @@ void ApplicationImpl::Terminate() {
 
 bool ApplicationImpl::HandleNextMessage() {
     MSG message;
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    // The wide functions throughout: a character typed into a window of
+    // UTF-8 texts would otherwise pass through the ANSI code page on its way
+    // and come out as "?" where the code page has no place for it. A window
+    // of the ANSI code page gets its messages converted back by the system.
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) {
         PostQuitMessage(static_cast<int>(message.wParam));
         return false;
@@ -130,7 +135,7 @@ bool ApplicationImpl::HandleNextMessage() {
 
 void ApplicationImpl::HandleWaitingMessages() {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
@@ -143,7 +148,7 @@ void ApplicationImpl::Handle(MSG& message) {
     if (HandleKeys(message))
         return;
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
 }
 
 bool ApplicationImpl::HandleKeys(MSG& message) {
@@ -166,7 +171,7 @@ bool ApplicationImpl::HandleKeys(MSG& message) {
             }
         }
     }
-    return IsDialogMessageA(root, &message) != FALSE;
+    return IsDialogMessageW(root, &message) != FALSE;
 }
 
 void ApplicationImpl::HelpCommand(int command, int context) {
@@ -183,10 +188,17 @@ void ApplicationImpl::ShowException(const std::exception& error) {
 
 void ApplicationImpl::ShowMessage(Form& owner, std::string_view text, std::string_view caption,
                                   MessageIcon icon) {
+    auto& form = dynamic_cast<FormImpl&>(owner);
+    const UINT style = MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : 0);
+    // In the owner's own encoding, as its other texts are.
+    if (form.Texts() == TextEncoding::Utf8) {
+        MessageBoxW(form.Window(), WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(),
+                    style);
+        return;
+    }
     const std::string message(text);
     const std::string title(caption);
-    MessageBoxA(dynamic_cast<FormImpl&>(owner).Window(), message.c_str(), title.c_str(),
-                MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : 0));
+    MessageBoxA(form.Window(), message.c_str(), title.c_str(), style);
 }
 
 std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::string_view title,

@@ -354,10 +354,9 @@ public:
         to = std::min<DWORD>(to, shown.size());
         return shown.substr(from, to - from);
     }
-    void CopyToClipboard() override {
+    bool CopyToClipboard() override {
         const std::string selected = SelectedText();
-        if (!selected.empty())
-            PutTextOnClipboard(form_.Window(), selected, form_.Texts());
+        return selected.empty() || PutTextOnClipboard(form_.Window(), selected, form_.Texts());
     }
     void SetAccessibleName(std::string_view name) override { form_.NameControl(Window(), name); }
     void Notified(int code) override {

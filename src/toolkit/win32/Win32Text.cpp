@@ -8,6 +8,7 @@
 
 #include "toolkit/win32/WideText.h"
 
+#include <climits>
 #include <cstring>
 
 namespace toolkit::win32 {
@@ -63,21 +64,61 @@ bool PutOnClipboard(UINT format, const void* bytes, std::size_t size, std::size_
     return put;
 }
 
+// Another program may hold the clipboard for a moment, as clipboard
+// managers do after every change: it is asked again for about a second.
+bool OpenClipboardWhenFree(WindowHandle owner) {
+    constexpr int Tries = 100;
+    constexpr DWORD PauseMs = 10;
+    for (int i = 0; i < Tries; ++i) {
+        if (OpenClipboard(owner))
+            return true;
+        Sleep(PauseMs);
+    }
+    return false;
+}
+
+// The other form of text, converted by the system: UTF-16 from the ANSI code
+// page, or the ANSI code page from UTF-16 (where a character has no place
+// in it, the system's default character: that form is for programs that
+// cannot read more).
+std::wstring WideFromAnsi(std::string_view text) {
+    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX))
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int units = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(units > 0 ? units : 0), L'\0');
+    if (units > 0)
+        MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), units);
+    return wide;
+}
+
+std::string AnsiFromWide(std::wstring_view wide) {
+    if (wide.empty() || wide.size() > static_cast<std::size_t>(INT_MAX))
+        return {};
+    const int size = static_cast<int>(wide.size());
+    const int bytes =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), size, ansi.data(), bytes, nullptr, nullptr);
+    return ansi;
+}
+
 } // namespace
 
 bool PutTextOnClipboard(WindowHandle owner, std::string_view text, TextEncoding encoding) {
-    if (!OpenClipboard(owner))
+    // Both forms are put, so that a program reading either gets the text as
+    // it was meant: the system would make the one missing with the code page
+    // of the moment the other is read.
+    const bool utf8 = encoding == TextEncoding::Utf8;
+    const std::wstring wide = utf8 ? WideFromUtf8(text) : WideFromAnsi(text);
+    const std::string ansi = utf8 ? AnsiFromWide(wide) : std::string{text};
+    if (!OpenClipboardWhenFree(owner))
         return false;
-    EmptyClipboard();
-    bool put = false;
-    if (encoding == TextEncoding::Utf8) {
-        // The system makes the ANSI form from it for programs that ask.
-        const std::wstring wide = WideFromUtf8(text);
-        put = PutOnClipboard(CF_UNICODETEXT, wide.data(), wide.size() * sizeof(wchar_t),
-                             sizeof(wchar_t));
-    } else {
-        put = PutOnClipboard(CF_TEXT, text.data(), text.size(), 1);
-    }
+    bool put = EmptyClipboard() != FALSE;
+    put = put && PutOnClipboard(CF_UNICODETEXT, wide.data(), wide.size() * sizeof(wchar_t),
+                                sizeof(wchar_t));
+    put = put && PutOnClipboard(CF_TEXT, ansi.data(), ansi.size(), 1);
     CloseClipboard();
     return put;
 }

@@ -17,7 +17,8 @@ namespace toolkit::win32 {
 void SetTextOf(WindowHandle window, std::string_view text,
                TextEncoding encoding = TextEncoding::System);
 [[nodiscard]] std::wstring WideTextOf(WindowHandle window);
-// Plain text for other programs; false when the clipboard could not be had.
+// Plain text for other programs, as UTF-16 and in the ANSI code page; false
+// when the clipboard stayed in another program's hands for about a second.
 bool PutTextOnClipboard(WindowHandle owner, std::string_view text,
                         TextEncoding encoding = TextEncoding::System);
 

@@ -43,6 +43,22 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Each character as a key of its own. Qt's test keys know the ASCII
+// characters only; any other comes as a key that carries its text, as an
+// input method gives it.
+void TypeText(QWidget* w, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, c.toLatin1());
+            continue;
+        }
+        const qsizetype units = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text.mid(i, units), Qt::NoModifier);
+        i += units - 1;
+    }
+}
+
 // Only the program's own windows count: a message box or a chooser is
 // answered, not looked up by name.
 QWidget* ProgramWindow(std::string_view name) {
@@ -317,7 +333,7 @@ public:
         if (text.empty())
             QTest::keyClick(w, Qt::Key_Delete);
         else
-            QTest::keyClicks(w, FromUtf8(text));
+            TypeText(w, FromUtf8(text));
     }
 
     void Select(std::string_view window, std::string_view control, int from, int to) override {
@@ -373,7 +389,7 @@ public:
 
     void TypeKeys(std::string_view text) override {
         if (QWidget* target = KeyboardTarget())
-            QTest::keyClicks(target, FromUtf8(text));
+            TypeText(target, FromUtf8(text));
     }
 
     void AnswerNextMessage(std::function<void(const MessageSeen&)> seen) override {

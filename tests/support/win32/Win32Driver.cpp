@@ -2,6 +2,7 @@
 #include "platform/Text.h"
 #include "support/Driver.h"
 #include "support/win32/Win32GuiTest.h"
+#include "toolkit/win32/WideText.h"
 #include "toolkit/win32/Win32Access.h"
 
 #include <algorithm>
@@ -170,6 +171,19 @@ std::string Narrowed(std::wstring_view text, bool utf8) {
 // system's characters where its texts are UTF-8, as bytes otherwise.
 std::string ShownTextOf(toolkit::Form& form, HWND w) {
     return Utf8Texts(form) ? Narrowed(win32test::WideTextOf(w), true) : win32test::TextOf(w);
+}
+
+// text typed into w, as the characters it is meant as: UTF-8 into a window
+// of the wide functions, a unit at a time as the system's input gives them;
+// each byte a character of the system's code page into any other.
+void TypeCharactersInto(HWND w, std::string_view text) {
+    if (!IsWindowUnicode(w)) {
+        for (const char c : text)
+            SendMessageA(w, WM_CHAR, static_cast<unsigned char>(c), 1);
+        return;
+    }
+    for (const wchar_t unit : toolkit::win32::WideFromUtf8(text))
+        SendMessageW(w, WM_CHAR, unit, 1);
 }
 
 // The text a window shows, measured as it draws it.
@@ -690,9 +704,7 @@ public:
         SendMessageA(w, EM_SETSEL, 0, -1);
         if (text.empty())
             SendMessageA(w, WM_CLEAR, 0, 0);
-        // Each byte as a typed character of the system's code page.
-        for (const char c : text)
-            SendMessageA(w, WM_CHAR, static_cast<unsigned char>(c), 1);
+        TypeCharactersInto(w, text);
         ProcessWaiting();
     }
 
@@ -756,8 +768,7 @@ public:
             ADD_FAILURE() << "no window has the keyboard";
             return;
         }
-        for (const char c : text)
-            SendMessageA(target, WM_CHAR, static_cast<unsigned char>(c), 1);
+        TypeCharactersInto(target, text);
         ProcessWaiting();
     }
 

@@ -170,6 +170,76 @@ std::string ClipboardText() {
     return text;
 }
 
+std::optional<std::wstring> WideClipboardText() {
+    std::optional<std::wstring> text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = units;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void TypeCharacters(toolkit::Application& app, std::wstring_view text) {
+    std::vector<INPUT> inputs;
+    for (const wchar_t unit : text) {
+        for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = static_cast<WORD>(unit);
+            input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            inputs.push_back(input);
+        }
+    }
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
+              inputs.size());
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 100) {
+        Process(app);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    Process(app);
+}
+
+ClipboardHolder::ClipboardHolder(DWORD holdMs)
+    : release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      opened_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    thread_ = std::thread([this, holdMs] {
+        HWND window = CreateWindowExA(0, "STATIC", "clipboard holder", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                      nullptr, GetModuleHandleA(nullptr), nullptr);
+        const bool open = window && OpenClipboard(window);
+        held_ = open;
+        SetEvent(opened_);
+        if (open) {
+            WaitForSingleObject(release_, holdMs);
+            released_ = true;
+            CloseClipboard();
+        }
+        if (window)
+            DestroyWindow(window);
+    });
+    WaitForSingleObject(opened_, 5000);
+}
+
+ClipboardHolder::~ClipboardHolder() {
+    Release();
+    thread_.join();
+    CloseHandle(release_);
+    CloseHandle(opened_);
+}
+
+void ClipboardHolder::Release() {
+    SetEvent(release_);
+}
+
+bool ClipboardHolder::Released() const {
+    return released_;
+}
+
 void SetClipboardText(const std::string& text) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();

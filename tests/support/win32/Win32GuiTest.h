@@ -11,8 +11,12 @@
 
 #include "toolkit/Toolkit.h"
 
+#include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 // Drives the Win32 backend's windows from inside the test's own process, as
@@ -53,7 +57,39 @@ void Key(toolkit::Application& app, WORD key, std::vector<WORD> modifiers = {});
 [[nodiscard]] int ButtonsOf(HWND box);
 // What the clipboard holds as plain text.
 [[nodiscard]] std::string ClipboardText();
+// What it holds as the system's characters (CF_UNICODETEXT); nothing when
+// it holds no such form.
+[[nodiscard]] std::optional<std::wstring> WideClipboardText();
 void SetClipboardText(const std::string& text);
+
+// Characters typed through the system's input, each as its own key
+// (KEYEVENTF_UNICODE), to whatever has the keyboard; the messages are then
+// handled.
+void TypeCharacters(toolkit::Application& app, std::wstring_view text);
+
+// The clipboard opened by a window of another thread, as another program
+// would hold it, from the moment this is made until Release() or the end of
+// holdMs, whichever is first; the next OpenClipboard of this thread fails
+// till then.
+class ClipboardHolder {
+public:
+    explicit ClipboardHolder(DWORD holdMs);
+    ClipboardHolder(const ClipboardHolder&) = delete;
+    ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+    ~ClipboardHolder();
+    void Release();
+    // Whether the clipboard was had at all.
+    [[nodiscard]] bool Held() const { return held_; }
+    // Whether the clipboard has been let go.
+    [[nodiscard]] bool Released() const;
+
+private:
+    HANDLE release_;
+    HANDLE opened_;
+    std::atomic<bool> held_{false};
+    std::atomic<bool> released_{false};
+    std::thread thread_;
+};
 
 // Designed pixels at 96 dots per inch, on this screen.
 [[nodiscard]] int Scaled(int pixels);
