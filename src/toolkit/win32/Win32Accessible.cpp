@@ -110,7 +110,8 @@ public:
             return inner_->get_accRole(child, role);
         if (!role)
             return E_INVALIDARG;
-        VariantInit(role);
+        // Not VariantInit: that would import the automation library at start.
+        *role = VARIANT{};
         role->vt = VT_I4;
         role->lVal = override_.role;
         return S_OK;
