@@ -273,16 +273,16 @@ TEST(FilesOnWindows, WhatIsThereAndWhereWeStand) {
     const std::string before = platform::CurrentFolder();
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(before.find('\\'), std::string::npos) << before << ": written with \"/\"";
-    // A folder name longer than MAX_PATH in all: no buffer of a fixed size.
-    std::string deep = In(dir, std::string(120, 'a'));
+    // Long, as deep as a folder the system's ANSI functions can stand in.
+    std::string deep = In(dir, std::string(80, 'a'));
     ASSERT_TRUE(::CreateDirectoryA(deep.c_str(), nullptr));
-    deep += "\\" + std::string(120, 'b');
+    deep += "\\" + std::string(80, 'b') + " c";
     ASSERT_TRUE(::CreateDirectoryA(deep.c_str(), nullptr));
     ASSERT_TRUE(::SetCurrentDirectoryA(deep.c_str()));
     std::string expected = deep;
     std::replace(expected.begin(), expected.end(), '\\', '/');
     const std::string inside = platform::CurrentFolder();
-    ::SetCurrentDirectoryA(dir.path().c_str());
+    ::SetCurrentDirectoryA(before.c_str());
     EXPECT_TRUE(platform::EqualsIgnoringAsciiCase(inside, expected))
         << inside << " for " << expected;
 }
