@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Time from start to the main window on screen, and peak memory, of the
-# installed pricory.exe beside an empty Win32 window of the same size and
-# frame, under Wine on a virtual display, started by turns against one warm
-# Wine server. A third window of that size showing one line of text tells how
-# much of the difference any text costs.
+# installed pricory.exe against the floor (FloorWindowWin32.cpp: the same
+# main window written by hand on the bare Win32 functions), under Wine on a
+# virtual display, against one warm Wine server. Each round starts both, the
+# one first in odd rounds and the other in even ones, so that a drift of the
+# machine's load weighs on both alike; the figures are the medians of the
+# rounds' ratios and differences. Before the rounds the floor's windows are
+# checked against the wizard's, so the floor cannot drift from it.
 # Usage: bench/windows-startup.sh [ROUNDS]   (default 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -113,50 +116,80 @@ measure() { # TITLE EXE [ARGUMENT]: prints "milliseconds peak-kB width height"
         'BEGIN {printf "%.1f %d %d %d\n", (b - a) / 1e6, m, w, h}'
 }
 
+# The windows a program shows, as window_tree prints them; the program is
+# stopped afterwards.
+window_tree() { # TITLE EXE
+    local pid tree
+    wine "$2" >/dev/null 2>&1 </dev/null &
+    pid=$!
+    tree=$(timeout 30 wine "$build/bin/window_tree.exe" "$1" </dev/null 2>&1) || {
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        echo "windows-startup.sh: $tree" >&2
+        exit 1
+    }
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    printf '%s\n' "$tree"
+}
+
 median() { # FILE COLUMN
-    sort -n -k"$2" "$1" | awk -v k="$2" '{a[NR]=$k} END {print a[int((NR+1)/2)]}'
+    sort -g -k"$2" "$1" | awk -v k="$2" '{a[NR]=$k} END {print a[int((NR+1)/2)]}'
 }
 
 pricory=$install_dir/pricory.exe
-empty=$build/bin/empty_window.exe
+floor=$build/bin/floor_window.exe
+window_tree Pricory "$pricory" >"$work/tree.pricory"
+window_tree FloorWindow "$floor" >"$work/tree.floor"
+if ! diff -u "$work/tree.pricory" "$work/tree.floor" >"$work/tree.diff"; then
+    echo "windows-startup.sh: the floor's windows are not the wizard's" \
+        "(FloorWindowWin32.cpp must follow the wizard's form):" >&2
+    cat "$work/tree.diff" >&2
+    exit 1
+fi
+
 # One round of each, not counted: the first start after the server's reads
 # every DLL from disk.
 measure Pricory "$pricory" >/dev/null
-measure EmptyWindow "$empty" >/dev/null
-measure TextWindow "$empty" --text >/dev/null
+measure FloorWindow "$floor" >/dev/null
 
 : >"$work/pricory"
-: >"$work/empty"
-: >"$work/text"
-printf '%5s  %-24s %-24s %-24s\n' round "pricory.exe ms / kB" "empty window ms / kB" \
-    "one line of text ms / kB"
-row() { tail -n 1 "$work/$1" | awk '{printf "%7.1f / %6d", $1, $2}'; }
+: >"$work/floor"
+: >"$work/rounds"
+printf '%5s  %-20s %-20s %6s %9s\n' round "pricory.exe ms / kB" "floor ms / kB" ratio "kB more"
 for round in $(seq "$rounds"); do
-    measure Pricory "$pricory" >>"$work/pricory"
-    measure EmptyWindow "$empty" >>"$work/empty"
-    measure TextWindow "$empty" --text >>"$work/text"
-    printf '%5d  %-24s %-24s %-24s\n' "$round" "$(row pricory)" "$(row empty)" "$(row text)"
+    if [ $((round % 2)) -eq 1 ]; then
+        measure Pricory "$pricory" >>"$work/pricory"
+        measure FloorWindow "$floor" >>"$work/floor"
+    else
+        measure FloorWindow "$floor" >>"$work/floor"
+        measure Pricory "$pricory" >>"$work/pricory"
+    fi
+    read -r p pm _ < <(tail -n 1 "$work/pricory")
+    read -r f fm _ < <(tail -n 1 "$work/floor")
+    awk -v p="$p" -v f="$f" -v pm="$pm" -v fm="$fm" 'BEGIN {printf "%.4f %d\n", p / f, pm - fm}' \
+        >>"$work/rounds"
+    read -r ratio more < <(tail -n 1 "$work/rounds")
+    printf '%5d  %7.1f / %-10d %7.1f / %-10d %6.3f %9d\n' "$round" "$p" "$pm" "$f" "$fm" \
+        "$ratio" "$more"
 done
 
-# The main window, not a helper of the same name: it has the empty window's
-# size, whose client area is the wizard's.
-sizes=$(cat "$work/pricory" "$work/empty" "$work/text" | awk '{print $3 "x" $4}' | sort -u)
+# The main window, not a helper of the same name: it has the floor's size.
+sizes=$(cat "$work/pricory" "$work/floor" | awk '{print $3 "x" $4}' | sort -u)
 if [ "$(echo "$sizes" | wc -l)" -ne 1 ]; then
     echo "windows-startup.sh: the windows mapped were not all of one size: $(xargs <<<"$sizes")" >&2
     exit 1
 fi
 
-p=$(median "$work/pricory" 1); e=$(median "$work/empty" 1); t=$(median "$work/text" 1)
-pm=$(median "$work/pricory" 2); em=$(median "$work/empty" 2); tm=$(median "$work/text" 2)
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+ratio=$(median "$work/rounds" 1)
+more=$(median "$work/rounds" 2)
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN {print (v <= limit ? "met" : "NOT MET")}'; }
-r=$(ratio "$p" "$e")
-echo "windows of ${sizes} (frame included) mapped, $rounds rounds"
-echo "start to main window (median): pricory.exe ${p} ms, empty window ${e} ms," \
-    "ratio $r (target at most 1.15: $(verdict "$r" 1.15))"
-echo "peak memory (median): pricory.exe ${pm} kB, empty window ${em} kB," \
-    "difference $((pm - em)) kB (target at most 6144 kB: $(verdict $((pm - em)) 6144))"
-echo "one line of text: ${t} ms, ${tm} kB; pricory.exe to it: ratio $(ratio "$p" "$t")," \
-    "difference $((pm - tm)) kB"
-echo "DLLs pricory.exe maps beyond the empty window's:" \
-    "$(comm -23 "$work/libraries.Pricory" "$work/libraries.EmptyWindow" | xargs)"
+echo "windows of ${sizes} (frame included) mapped, $rounds rounds, the same windows in both"
+echo "start to main window: pricory.exe $(median "$work/pricory" 1) ms," \
+    "floor $(median "$work/floor" 1) ms (medians); median of the rounds' ratios" \
+    "$(printf '%.3f' "$ratio") (target at most 1.03: $(verdict "$ratio" 1.03))"
+echo "peak memory: pricory.exe $(median "$work/pricory" 2) kB, floor $(median "$work/floor" 2) kB" \
+    "(medians); median of the rounds' differences $more kB" \
+    "(target at most 1536 kB: $(verdict "$more" 1536))"
+echo "DLLs pricory.exe maps beyond the floor's:" \
+    "$(comm -23 "$work/libraries.Pricory" "$work/libraries.FloorWindow" | xargs)"

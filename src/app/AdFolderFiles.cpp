@@ -3,9 +3,6 @@
 #include "platform/AdFolder.h"
 #include "platform/Files.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace app {
 
 shopcode::FileFailure SystemAdFolderFiles::MakeFolder(std::string_view path) {
@@ -14,8 +11,7 @@ shopcode::FileFailure SystemAdFolderFiles::MakeFolder(std::string_view path) {
         return std::nullopt;
     std::string why = platform::LastFileErrorText();
     // An existing folder is the usual case from the second custom shopper on.
-    std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec))
+    if (platform::IsFolder(folder))
         return std::nullopt;
     return why;
 }

@@ -1,13 +1,12 @@
 #include "navrun/Navrun.h"
 
+#include "platform/Files.h"
 #include "platform/LauncherSettings.h"
 #include "platform/Programs.h"
 #include "platform/SystemText.h"
 #include "platform/Text.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace navrun {
 namespace {
@@ -67,14 +66,9 @@ bool StaysAsItIs(unsigned char c) {
 FileSystemView DiskView() {
     FileSystemView view;
     view.exists = [](const std::string& path) {
-        std::error_code ec;
-        return std::filesystem::exists(path, ec);
+        return platform::PathExists(path);
     };
-    std::error_code ec;
-    const std::filesystem::path current = std::filesystem::current_path(ec);
-    if (!ec) {
-        view.currentDir = current.generic_string();
-    }
+    view.currentDir = platform::CurrentFolder();
     return view;
 }
 

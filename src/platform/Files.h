@@ -13,6 +13,16 @@ namespace platform {
 // Whether two names differing only in letter case name different files.
 [[nodiscard]] bool FileNamesAreCaseSensitive();
 
+// Whether something is at path, a link followed to what it names.
+[[nodiscard]] bool PathExists(const std::string& path);
+
+// Whether path names a folder, or a link to one.
+[[nodiscard]] bool IsFolder(const std::string& path);
+
+// The current folder, its separators written "/" (as in a file address);
+// empty when the system cannot say.
+[[nodiscard]] std::string CurrentFolder();
+
 // Creates the last level of path. False when it could not (it exists, or its
 // parent is missing).
 bool MakeFolder(const std::string& path);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows install folder as `cmake --install` lays it out: the programs
 # and the four data files side by side and nothing else; each program a
-# 32-bit PE that imports only Windows' own DLLs, in the subsystem it needs;
-# and the installed pricory-code, run under Wine as a user would, finds the
-# data files in the folder it is told and fills the ad folder beside them.
+# 32-bit PE in the subsystem it needs; and the installed pricory-code, run
+# under Wine as a user would, finds the data files in the folder it is told
+# and fills the ad folder beside them.
 #
 #   check-install.sh BUILD_DIR OBJDUMP PROGRAM[=SUBSYSTEM]...
 set -euo pipefail
@@ -30,21 +30,14 @@ wanted=$(printf '%s\n' "${expected[@]}" | sort)
 cmp -s "$dest/b.dat" "$build/data/b.dat" || fail "b.dat differs from the build's"
 grep -q '@topic 1002' "$dest/pricory.hlp" || fail "pricory.hlp has no topic 1002"
 
-# The DLLs every Windows since XP has; a DLL of a compiler's run-time would
-# stop the program before main on a machine without it.
-system_dlls='^(kernel32|user32|gdi32|shell32|comctl32|comdlg32|advapi32|ole32|msvcrt)\.dll$'
+# What each program imports is check-imports.sh's (windows_imports).
 for spec in "$@"; do
     exe=${spec%%=*}
     subsystem=${spec#*=}
     headers=$("$objdump" -p "$dest/$exe")
     grep -q 'file format pei-i386' <<<"$headers" || fail "$exe is not a 32-bit PE"
     grep -q "^Subsystem.*($subsystem)" <<<"$headers" || fail "$exe is not a $subsystem program"
-    dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')
-    [ -n "$dlls" ] || fail "$exe imports nothing"
-    while read -r dll; do
-        [[ $dll =~ $system_dlls ]] || fail "$exe imports $dll, which Windows does not have"
-    done <<<"$dlls"
-    echo "$exe: $(stat -c %s "$dest/$exe") bytes, imports $(tr '\n' ' ' <<<"$dlls")"
+    echo "$exe: $(stat -c %s "$dest/$exe") bytes"
 done
 
 if [ -f "$dest/pricory-code.exe" ]; then

@@ -44,6 +44,44 @@ TEST(Files, AFailedCopyLeavesTheOldFile) {
     EXPECT_FALSE(platform::CopyFileReplacing(dir / "sa.dat", dir / "no-folder/x.htm"));
 }
 
+TEST(Files, WhatIsThereIsToldWithLinksFollowed) {
+    TempDir dir;
+    WriteFile(dir / "sa.dat", "x");
+    std::filesystem::create_directory(dir / "shopad");
+    std::filesystem::create_symlink(dir / "shopad", dir / "to-folder");
+    std::filesystem::create_symlink(dir / "sa.dat", dir / "to-file");
+    std::filesystem::create_symlink(dir / "missing", dir / "dangling");
+    struct Case {
+        const char* name;
+        bool exists;
+        bool folder;
+    };
+    for (const Case& c :
+         {Case{"sa.dat", true, false}, Case{"shopad", true, true}, Case{"to-folder", true, true},
+          Case{"to-file", true, false}, Case{"dangling", false, false},
+          Case{"missing", false, false}, Case{"sa.dat/x", false, false}}) {
+        EXPECT_EQ(platform::PathExists(dir / c.name), c.exists) << c.name;
+        EXPECT_EQ(platform::IsFolder(dir / c.name), c.folder) << c.name;
+    }
+    EXPECT_FALSE(platform::PathExists(""));
+}
+
+// A folder deeper than any first guess at a buffer, and one named with
+// what a file address must keep: no cut, no change.
+TEST(Files, TheCurrentFolderIsToldWhole) {
+    TempDir dir;
+    std::string deep = dir.path();
+    for (int level = 0; level < 6; ++level)
+        deep += "/" + std::string(100, static_cast<char>('a' + level));
+    deep += "/a\\b c";
+    std::filesystem::create_directories(deep);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(deep);
+    const std::string current = platform::CurrentFolder();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(current, std::filesystem::canonical(deep).string());
+}
+
 TEST(Files, ReadWholeFileReadsBinaryAndRefusesFolders) {
     TempDir dir;
     const std::string bytes("a\0b\r\n\xff", 6);

@@ -4,9 +4,11 @@
 #include "platform/ProfileFiles.h"
 #include "platform/Programs.h"
 #include "platform/Text.h"
+#include "platform/win32/SystemLibrary.h"
 #include "support/HttpHandler.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -250,6 +252,53 @@ TEST(FilesOnWindows, PathsAreWindowsPaths) {
     ASSERT_FALSE(own.empty());
     EXPECT_NE(own.back(), '\\');
     EXPECT_TRUE(IsThere(own + "\\pricorytest-recorder.exe")) << own;
+}
+
+TEST(FilesOnWindows, WhatIsThereAndWhereWeStand) {
+    TempDir dir;
+    WriteFile(In(dir, "sa.dat"), "x");
+    ASSERT_TRUE(::CreateDirectoryA(In(dir, "shopad").c_str(), nullptr));
+    struct Case {
+        std::string path;
+        bool exists;
+        bool folder;
+    };
+    for (const Case& c :
+         {Case{In(dir, "sa.dat"), true, false}, Case{In(dir, "shopad"), true, true},
+          Case{In(dir, "shopad") + "\\", true, true}, Case{In(dir, "missing"), false, false},
+          Case{In(dir, "missing\\shopad"), false, false}, Case{"", false, false}}) {
+        EXPECT_EQ(platform::PathExists(c.path), c.exists) << c.path;
+        EXPECT_EQ(platform::IsFolder(c.path), c.folder) << c.path;
+    }
+
+    const std::string before = platform::CurrentFolder();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.find('\\'), std::string::npos) << before << ": written with \"/\"";
+    // Long, as deep as a folder the system's ANSI functions can stand in.
+    std::string deep = In(dir, std::string(80, 'a'));
+    ASSERT_TRUE(::CreateDirectoryA(deep.c_str(), nullptr));
+    deep += "\\" + std::string(80, 'b') + " c";
+    ASSERT_TRUE(::CreateDirectoryA(deep.c_str(), nullptr));
+    ASSERT_TRUE(::SetCurrentDirectoryA(deep.c_str()));
+    std::string expected = deep;
+    std::replace(expected.begin(), expected.end(), '\\', '/');
+    const std::string inside = platform::CurrentFolder();
+    ::SetCurrentDirectoryA(before.c_str());
+    EXPECT_TRUE(platform::EqualsIgnoringAsciiCase(inside, expected))
+        << inside << " for " << expected;
+}
+
+// Bound on first use: a DLL or a function that is not there gives nothing,
+// never a crash, and one that is gives the system's working function.
+TEST(SystemLibraries, FunctionsAreFoundInTheSystemsDllsOnly) {
+    EXPECT_EQ(platform::LoadSystemProcedure("pricory-no-such.dll", "Anything"), nullptr);
+    EXPECT_EQ(platform::LoadSystemProcedure("kernel32.dll", "PricoryNoSuchFunction"), nullptr);
+    const auto length =
+        platform::LoadSystemFunction<decltype(&::lstrlenA)>("kernel32.dll", "lstrlenA");
+    ASSERT_NE(length, nullptr);
+    EXPECT_EQ(length("shopper"), 7);
+    EXPECT_NE(platform::LoadSystemProcedure("shell32.dll", "FindExecutableA"), nullptr);
+    EXPECT_NE(platform::LoadSystemProcedure("comdlg32.dll", "GetOpenFileNameA"), nullptr);
 }
 
 // ---- Programs --------------------------------------------------------------

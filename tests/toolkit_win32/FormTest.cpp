@@ -342,6 +342,21 @@ TEST_F(Win32ToolkitTest, FontsAreTheDesignersAtTheScreensDensity) {
     EXPECT_STREQ(fontOf(W("LabelBold")).lfFaceName, "MS Sans Serif");
 }
 
+// A font is a system object every start pays for: the bold one only where
+// a text is bold.
+TEST_F(Win32ToolkitTest, OnlyAFormWithBoldTextMakesABoldFont) {
+    ShowActive(mainWindow);
+    dialog.Show();
+    EXPECT_TRUE(toolkit::win32::MadeBoldFont(mainWindow));
+    EXPECT_FALSE(toolkit::win32::MadeBoldFont(dialog));
+    for (const char* name : {"EditPath", "ButtonOk"}) {
+        LOGFONTA font{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(W(name), WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        EXPECT_STREQ(font.lfFaceName, "MS Sans Serif") << name;
+    }
+}
+
 TEST_F(Win32ToolkitTest, ColoursComeWithTheControlsBackgroundMessages) {
     ShowActive(mainWindow);
     // What the control is told to draw with, as it asks its container.

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string_view>
 #include <windows.h>
@@ -40,11 +41,6 @@ bool WriteAll(HANDLE file, std::string_view data) {
     return true;
 }
 
-bool IsFolder(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 std::size_t LastSeparator(const std::string& path) {
     return path.find_last_of("\\/");
 }
@@ -57,6 +53,36 @@ char PathSeparator() {
 
 bool FileNamesAreCaseSensitive() {
     return false;
+}
+
+bool PathExists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string CurrentFolder() {
+    std::string folder;
+    for (;;) {
+        // With too small a buffer the size needed, its zero included.
+        const DWORD needed = ::GetCurrentDirectoryA(0, nullptr);
+        if (needed == 0)
+            return {};
+        folder.assign(needed, '\0');
+        const DWORD n = ::GetCurrentDirectoryA(needed, folder.data());
+        if (n == 0)
+            return {};
+        // Changed meanwhile to a longer one: ask again.
+        if (n < needed) {
+            folder.resize(n);
+            break;
+        }
+    }
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    return folder;
 }
 
 bool MakeFolder(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "platform/CommandLine.h"
 #include "platform/Text.h"
+#include "platform/win32/SystemLibrary.h"
 
 #include <algorithm>
 #include <windows.h>
@@ -31,16 +32,33 @@ bool HoldsZero(const std::string& text) {
     return text.find('\0') != std::string::npos;
 }
 
+// shell32 is bound when a program is first looked up or a file opened, not
+// imported: loaded at start it brings the print spooler and a score of the
+// system's other libraries into every run, which only Show in Browser and
+// the launcher need. Without it nothing is found and nothing opened.
+decltype(&::FindExecutableA) FindExecutableFunction() {
+    static const auto function =
+        LoadSystemFunction<decltype(&::FindExecutableA)>("shell32.dll", "FindExecutableA");
+    return function;
+}
+
+decltype(&::ShellExecuteA) ShellExecuteFunction() {
+    static const auto function =
+        LoadSystemFunction<decltype(&::ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+    return function;
+}
+
 } // namespace
 
 std::string FindAssociatedProgram(const std::string& filePath) {
-    if (filePath.empty() || HoldsZero(filePath))
+    const auto findExecutable = FindExecutableFunction();
+    if (filePath.empty() || HoldsZero(filePath) || findExecutable == nullptr)
         return {};
     // The function's result buffer is MAX_PATH by its contract, the capacity
     // BrowserPath has.
     std::string program(MAX_PATH, '\0');
     const auto status =
-        reinterpret_cast<INT_PTR>(::FindExecutableA(filePath.c_str(), nullptr, program.data()));
+        reinterpret_cast<INT_PTR>(findExecutable(filePath.c_str(), nullptr, program.data()));
     if (status <= ShellSuccess)
         return {};
     program.resize(program.find('\0'));
@@ -55,17 +73,9 @@ namespace {
 // for the run once loaded.
 using AssocQueryStringFunction = decltype(&::AssocQueryStringA);
 
-AssocQueryStringFunction LoadAssocQueryString() {
-    const HMODULE library = ::LoadLibraryA("shlwapi.dll");
-    if (library == nullptr)
-        return nullptr;
-    // GetProcAddress gives every function as one type; this one's is known.
-    return reinterpret_cast<AssocQueryStringFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(library, "AssocQueryStringA")));
-}
-
 AssocQueryStringFunction TheAssocQueryString() {
-    static const AssocQueryStringFunction function = LoadAssocQueryString();
+    static const auto function =
+        LoadSystemFunction<AssocQueryStringFunction>("shlwapi.dll", "AssocQueryStringA");
     return function;
 }
 
@@ -180,14 +190,15 @@ bool StartCommandLine(const std::string& commandLine, ShowState show) {
 }
 
 bool OpenWithAssociatedProgram(const std::string& path) {
-    if (path.empty() || HoldsZero(path))
+    const auto shellExecute = ShellExecuteFunction();
+    if (path.empty() || HoldsZero(path) || shellExecute == nullptr)
         return false;
     // Mended: the original's "start" line does nothing on Windows NT and
     // later (it is a built-in of the command shell, which WinExec cannot
     // start); the system's own open operation does what it meant, shown
     // normally since the hidden state was the start command's own window.
     const auto status = reinterpret_cast<INT_PTR>(
-        ::ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        shellExecute(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return status > ShellSuccess;
 }
 

@@ -26,5 +26,7 @@ void ProcessMessages(Application& application);
 [[nodiscard]] bool RunsModally(Form& form);
 // Whether that modal run takes the input of the main window alone.
 [[nodiscard]] bool ModalToTheMainWindowOnly(Form& form);
+// Whether the form has made its bold font, which only a bold text needs.
+[[nodiscard]] bool MadeBoldFont(Form& form);
 
 } // namespace toolkit::win32

@@ -9,6 +9,7 @@
 
 #include "toolkit/win32/Win32Application.h"
 
+#include "platform/win32/SystemLibrary.h"
 #include "toolkit/BackendCommon.h"
 #include "toolkit/win32/FileFilter.h"
 #include "toolkit/win32/WideText.h"
@@ -58,6 +59,29 @@ UINT_PTR CALLBACK ChooserHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) 
         }
     }
     return 0;
+}
+
+// comdlg32 is bound when the chooser is first asked for, not imported:
+// loaded at start it brings the print spooler and a score of the system's
+// other libraries into every run, for a dialog few runs show.
+struct Chooser {
+    decltype(&::GetOpenFileNameA) open = nullptr;
+    decltype(&::CommDlgExtendedError) error = nullptr;
+};
+
+Chooser LoadChooser() {
+    Chooser chooser{platform::LoadSystemFunction<decltype(&::GetOpenFileNameA)>("comdlg32.dll",
+                                                                                "GetOpenFileNameA"),
+                    platform::LoadSystemFunction<decltype(&::CommDlgExtendedError)>(
+                        "comdlg32.dll", "CommDlgExtendedError")};
+    if (!chooser.open || !chooser.error)
+        return {};
+    return chooser;
+}
+
+const Chooser& TheChooser() {
+    static const Chooser chooser = LoadChooser();
+    return chooser;
 }
 
 } // namespace
@@ -204,6 +228,10 @@ void ApplicationImpl::ShowMessage(Form& owner, std::string_view text, std::strin
 std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::string_view title,
                                                              std::string_view filter,
                                                              std::string_view initialFile) {
+    // No chooser to show: nothing was chosen.
+    const Chooser& chooser = TheChooser();
+    if (!chooser.open)
+        return std::nullopt;
     const std::string caption(title);
     const std::string types = ChooserFilter(filter);
     // The chooser's own buffer: room for the name it starts with, and for
@@ -225,10 +253,10 @@ std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::s
         OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     dialog.lpfnHook = ChooserHook;
     dialog.lCustData = reinterpret_cast<LPARAM>(&chosen);
-    if (GetOpenFileNameA(&dialog))
+    if (chooser.open(&dialog))
         return std::string(file.c_str());
     // Too long for the buffer, but accepted: the hook has it.
-    if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL && !chosen.empty())
+    if (chooser.error() == FNERR_BUFFERTOOSMALL && !chosen.empty())
         return chosen;
     return std::nullopt;
 }

@@ -163,7 +163,8 @@ void UnregisterFormClass() {
 FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& description)
     : application_(application), name_(description.name), caption_(description.caption),
       texts_(description.texts), helpContext_(description.helpContext),
-      placement_(description.placement), left_(description.left), top_(description.top) {
+      placement_(description.placement), left_(description.left), top_(description.top),
+      fontName_(description.fontName), fontPixels_(description.fontPixels) {
     // A faulty description makes no window at all.
     std::map<std::string, ControlKind, std::less<>> described;
     for (const ControlDescription& d : description.controls) {
@@ -195,16 +196,6 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
                                         " is no control with a text of this window");
     }
 
-    const auto makeFont = [&](bool bold) {
-        const std::string face = description.fontName;
-        return UniqueFont(CreateFontA(-Scale(description.fontPixels), 0, 0, 0,
-                                      bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str()));
-    };
-    font_ = makeFont(false);
-    boldFont_ = makeFont(true);
-
     const DWORD style = StyleFor(description.border);
     const DWORD exStyle = ExStyleFor(description.border);
     RECT frame{0, 0, Scale(description.clientWidth), Scale(description.clientHeight)};
@@ -221,7 +212,7 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
         throw std::runtime_error("the window of " + name_ + " could not be made");
     window_.reset(window);
     SetTextOf(window, caption_, texts_);
-    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font(false)), FALSE);
     Build(description);
 }
 
@@ -405,6 +396,16 @@ Control& FormImpl::Find(std::string_view name) {
 void FormImpl::SetCaption(std::string_view caption) {
     caption_ = caption;
     SetTextOf(window_.get(), caption_, texts_);
+}
+
+FontHandle FormImpl::Font(bool bold) const {
+    UniqueFont& font = bold ? boldFont_ : font_;
+    if (!font)
+        font.reset(CreateFontA(-Scale(fontPixels_), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
+                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                               fontName_.c_str()));
+    return font.get();
 }
 
 int FormImpl::TextWidth(std::string_view text, bool bold) const {
@@ -738,6 +739,10 @@ bool RunsModally(Form& form) {
 bool ModalToTheMainWindowOnly(Form& form) {
     auto& impl = dynamic_cast<FormImpl&>(form);
     return impl.RunsModally() && impl.Application().MainForm() != &impl;
+}
+
+bool MadeBoldFont(Form& form) {
+    return dynamic_cast<FormImpl&>(form).MadeBoldFont();
 }
 
 } // namespace toolkit::win32

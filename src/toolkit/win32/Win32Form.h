@@ -62,7 +62,10 @@ public:
     void FocusEntered(Control& control);
     // The container's aligned controls fill it again.
     void Align(WindowHandle container);
-    [[nodiscard]] FontHandle Font(bool bold) const { return bold ? boldFont_.get() : font_.get(); }
+    // The form's font, or its bold face, made the first time a control asks
+    // for it: most forms have no bold text.
+    [[nodiscard]] FontHandle Font(bool bold) const;
+    [[nodiscard]] bool MadeBoldFont() const { return boldFont_ != nullptr; }
     // The width a one-line text takes in the form's font.
     [[nodiscard]] int TextWidth(std::string_view text, bool bold) const;
     // Designed pixels, at 96 dots per inch, in the screen's.
@@ -113,8 +116,10 @@ private:
     // For each container, its controls aligned to the bottom and the one
     // that fills the rest.
     std::map<WindowHandle, std::pair<std::vector<WindowHandle>, WindowHandle>> aligned_;
-    UniqueFont font_;
-    UniqueFont boldFont_;
+    std::string fontName_;
+    int fontPixels_;
+    mutable UniqueFont font_;
+    mutable UniqueFont boldFont_;
     // One for every text the form measures: a window's own costs the
     // system a round trip to lend and more to set up with a font each time.
     mutable UniqueDeviceContext measuring_;
