@@ -104,6 +104,7 @@ uninstaller_running() {
 # The installed wizard, started from its folder as the shortcut does, and
 # shown: from then on it holds its running mark.
 wizard=
+installer_run=
 start_wizard() {
     local folder=$1
     wizard_log=$(mktemp)
@@ -132,8 +133,12 @@ installed_state() {
     dir=$(unix_of "$1")
     (cd "$WINEPREFIX/drive_c" && find . -mindepth 1 -printf '%P %y %s %T@\n') |
         grep -v '^users/[^/]*/Temp[/ ]' | LC_ALL=C sort
-    (cd "$dir" && find . -type f -exec md5sum {} + | LC_ALL=C sort -k 2)
-    win 30 reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r'
+    if [ -d "$dir" ]; then
+        (cd "$dir" && find . -type f -exec md5sum {} + | LC_ALL=C sort -k 2)
+    else
+        echo "no folder $1"
+    fi
+    { win 30 reg query "$uninstall_key" /s 2>/dev/null || echo "no $uninstall_key"; } | tr -d '\r'
 }
 
 expect_state_kept() {
@@ -168,6 +173,7 @@ start_installer() {
 finish_installer() {
     installer_status=0
     wait "$installer_run" || installer_status=$?
+    installer_run=
     rm -f "$installer_log"
 }
 
@@ -191,9 +197,13 @@ clean_up_after_failure() {
     local status=$?
     [ "$status" -eq 0 ] && return 0
     case $case_name in make-prefix | remove-prefix) return 0 ;; esac
-    if [ -n "$wizard" ]; then
-        win 30 "$probe" close-window Pricory 5 >/dev/null 2>&1 || true
-        wait "$wizard" 2>/dev/null || true
+    # An installer or a wizard left open ends with the prefix's server, which
+    # is started again, as make-prefix does, for the next case.
+    if [ -n "$wizard" ] || [ -n "$installer_run" ]; then
+        timeout 30 wineserver -k >/dev/null 2>&1 </dev/null || true
+        wait 2>/dev/null || true
+        wineserver -p >/dev/null 2>&1 </dev/null
+        win 60 wineboot >/dev/null 2>&1 || true
     fi
     win 30 reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
     rm -rf "$(unix_of "$default_folder")" "$(unix_of "$chosen")" "$(unix_of "$shortcut")" \
