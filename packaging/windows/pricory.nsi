@@ -77,7 +77,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 Function ${un}WaitUntilPricoryEnded
     ${Do}
         ; SYNCHRONIZE: all the mark lets every account have. "Access denied"
-        ; is the mark of an account whose security hides it from this one.
+        ; still says it is there, made under security that shuts this
+        ; account out.
         System::Call 'kernel32::OpenMutex(i 0x00100000, i 0, t "${RUNNING_MARK}") i .r0 ?e'
         Pop $1
         ${If} $0 <> 0
