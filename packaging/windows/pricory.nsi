@@ -63,6 +63,52 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; The mark pricory.exe holds while it runs (app::RunningMarkName, made a
+; "Global\" name by src/platform/win32/RunningMark.cpp so that this elevated
+; installer sees it from any account and any session).
+!define RUNNING_MARK "Global\PricoryWizardRunning"
+
+; Windows can neither replace nor remove a running program's files: with the
+; wizard running, an install or a removal would end half done and still
+; report success. So nothing starts while it runs: a user is asked to close
+; it (Retry looks again, Cancel leaves everything as it was); a silent run
+; ends at once with exit status 2, "aborted", having changed nothing.
+!macro PRICORY_WAIT_UNTIL_NOT_RUNNING un
+Function ${un}WaitUntilPricoryEnded
+    ${Do}
+        ; SYNCHRONIZE: all the mark lets every account have. "Access denied"
+        ; still says it is there, made under security that shuts this
+        ; account out.
+        System::Call 'kernel32::OpenMutex(i 0x00100000, i 0, t "${RUNNING_MARK}") i .r0 ?e'
+        Pop $1
+        ${If} $0 <> 0
+            System::Call 'kernel32::CloseHandle(i r0)'
+        ${ElseIf} $1 <> 5
+            Return
+        ${EndIf}
+        ${If} ${Silent}
+            SetErrorLevel 2
+            Quit
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is running. Close it, then press Retry." IDRETRY retry
+        ; Cancelled by the user, as NSIS reports a cancel anywhere else.
+        SetErrorLevel 1
+        Quit
+        retry:
+    ${Loop}
+FunctionEnd
+!macroend
+!insertmacro PRICORY_WAIT_UNTIL_NOT_RUNNING ""
+!insertmacro PRICORY_WAIT_UNTIL_NOT_RUNNING "un."
+
+Function .onInit
+    Call WaitUntilPricoryEnded
+FunctionEnd
+
+Function un.onInit
+    Call un.WaitUntilPricoryEnded
+FunctionEnd
+
 Section "${PRODUCT}" SectionMain
     SectionIn RO
     SetOutPath "$INSTDIR"

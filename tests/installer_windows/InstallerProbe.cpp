@@ -4,6 +4,21 @@
 //   installer-probe close-window CAPTION SECONDS
 //       waits for a visible top-level window with that caption, closes it as
 //       its close box does (WM_CLOSE) and says so; exit status 1 if none shows.
+//   installer-probe wait-window CAPTION SECONDS
+//       the same, but leaves the window open.
+//   installer-probe message-box CAPTION SECONDS
+//       waits for a visible dialog window (a message box) with that caption and
+//       prints what it shows: a "text=..." line per text, then a "button=..."
+//       line per button, as they read; exit status 1 if none shows.
+//   installer-probe press CAPTION ID
+//       presses the button ID of the visible dialog with that caption, as a
+//       click does (IDRETRY 4, IDCANCEL 2 in a message box), and waits for a
+//       message box so pressed to go.
+//   installer-probe finish-wizard CAPTION SECONDS
+//       walks the installer's pages to their end, pressing the button that
+//       leads on ("Install", "Next", "Finish") whenever it is enabled, and
+//       prints each caption pressed; exit status 1 if the window is still
+//       there after SECONDS, or never showed.
 //   installer-probe version FILE
 //       prints the file's version resource: "FileVersion=..." and
 //       "ProductVersion=..." of its first language, and the fixed file version.
@@ -32,20 +47,141 @@ HWND findVisibleWindow(const char* caption) {
     return nullptr;
 }
 
-int closeWindow(const char* caption, int seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (HWND window = findVisibleWindow(caption)) {
-            RECT frame{};
-            GetWindowRect(window, &frame);
-            std::printf("window \"%s\" shown, %ld x %ld\n", caption, frame.right - frame.left,
-                        frame.bottom - frame.top);
-            PostMessageA(window, WM_CLOSE, 0, 0);
-            return 0;
-        }
+std::string windowText(HWND window) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The dialog windows (message boxes, the installer's own) are of this class.
+// The installer's window ends its caption in a blank ("Pricory Setup "), its
+// message boxes do not: blanks at the end do not count.
+HWND findVisibleDialog(const char* caption) {
+    const std::string wanted = caption;
+    HWND window = nullptr;
+    while ((window = FindWindowExA(nullptr, window, "#32770", nullptr)) != nullptr) {
+        std::string text = windowText(window);
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (text == wanted && IsWindowVisible(window))
+            return window;
+    }
+    return nullptr;
+}
+
+using Clock = std::chrono::steady_clock;
+
+HWND waitFor(HWND (*find)(const char*), const char* caption, int seconds) {
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < deadline) {
+        if (HWND window = find(caption))
+            return window;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::fprintf(stderr, "no visible window \"%s\" within %d s\n", caption, seconds);
+    return nullptr;
+}
+
+int closeWindow(const char* caption, int seconds, bool close) {
+    HWND window = waitFor(findVisibleWindow, caption, seconds);
+    if (window == nullptr)
+        return 1;
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    std::printf("window \"%s\" shown, %ld x %ld\n", caption, frame.right - frame.left,
+                frame.bottom - frame.top);
+    if (close)
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+std::string className(HWND window) {
+    // Class names are at most 256 characters long.
+    std::string name(257, '\0');
+    name.resize(static_cast<std::size_t>(GetClassNameA(window, name.data(), 257)));
+    return name;
+}
+
+struct Shown {
+    std::vector<std::string> texts;
+    std::vector<std::string> buttons;
+};
+
+BOOL CALLBACK noteChild(HWND child, LPARAM data) {
+    auto& shown = *reinterpret_cast<Shown*>(data);
+    if (!IsWindowVisible(child))
+        return TRUE;
+    const std::string kind = className(child);
+    const std::string text = windowText(child);
+    if (lstrcmpiA(kind.c_str(), "Button") == 0)
+        shown.buttons.push_back(text);
+    else if (lstrcmpiA(kind.c_str(), "Static") == 0 && !text.empty())
+        shown.texts.push_back(text);
+    return TRUE;
+}
+
+int printMessageBox(const char* caption, int seconds) {
+    HWND box = waitFor(findVisibleDialog, caption, seconds);
+    if (box == nullptr)
+        return 1;
+    Shown shown;
+    EnumChildWindows(box, noteChild, reinterpret_cast<LPARAM>(&shown));
+    for (const auto& text : shown.texts)
+        std::printf("text=%s\n", text.c_str());
+    for (const auto& button : shown.buttons)
+        std::printf("button=%s\n", button.c_str());
+    return 0;
+}
+
+void click(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+int press(const char* caption, int id) {
+    HWND dialog = findVisibleDialog(caption);
+    if (dialog == nullptr || GetDlgItem(dialog, id) == nullptr) {
+        std::fprintf(stderr, "no visible dialog \"%s\" with a button %d\n", caption, id);
+        return 1;
+    }
+    click(dialog, id);
+    // Gone before the caller looks again: a message box shown anew after
+    // Retry is then the new one.
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (IsWindow(dialog) && IsWindowVisible(dialog) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return 0;
+}
+
+// Each page's button reads differently ("&Install", "&Next >", "&Finish"):
+// a caption pressed once is not pressed again while its page is still
+// leaving.
+int finishWizard(const char* caption, int seconds) {
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    bool seen = false;
+    std::string pressed;
+    while (Clock::now() < deadline) {
+        HWND wizard = findVisibleDialog(caption);
+        if (wizard == nullptr && seen)
+            return 0;
+        if (wizard != nullptr) {
+            seen = true;
+            HWND next = GetDlgItem(wizard, IDOK);
+            const std::string text = next != nullptr ? windowText(next) : std::string{};
+            if (next != nullptr && IsWindowVisible(next) && IsWindowEnabled(next) &&
+                text != pressed) {
+                std::printf("pressed %s\n", text.c_str());
+                std::fflush(stdout);
+                click(wizard, IDOK);
+                pressed = text;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::fprintf(stderr,
+                 seen ? "the window \"%s\" is still there after %d s\n"
+                      : "no visible window \"%s\" within %d s\n",
+                 caption, seconds);
     return 1;
 }
 
@@ -116,13 +252,23 @@ int run(std::string commandLine) {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "close-window" && argc == 4)
-        return closeWindow(argv[2], std::atoi(argv[3]));
+    if ((command == "close-window" || command == "wait-window") && argc == 4)
+        return closeWindow(argv[2], std::atoi(argv[3]), command == "close-window");
+    if (command == "message-box" && argc == 4)
+        return printMessageBox(argv[2], std::atoi(argv[3]));
+    if (command == "press" && argc == 4)
+        return press(argv[2], std::atoi(argv[3]));
+    if (command == "finish-wizard" && argc == 4)
+        return finishWizard(argv[2], std::atoi(argv[3]));
     if (command == "version" && argc == 3)
         return printVersion(argv[2]);
     if (command == "run" && argc == 3)
         return run(argv[2]);
     std::fprintf(stderr, "usage: installer-probe close-window CAPTION SECONDS\n"
+                         "       installer-probe wait-window CAPTION SECONDS\n"
+                         "       installer-probe message-box CAPTION SECONDS\n"
+                         "       installer-probe press CAPTION ID\n"
+                         "       installer-probe finish-wizard CAPTION SECONDS\n"
                          "       installer-probe version FILE\n"
                          "       installer-probe run COMMAND_LINE\n");
     return 2;

@@ -7,7 +7,8 @@
 #   installer-test.sh CASE SOURCE_DIR PREFIX INSTALLER STAGE PROBE VERSION
 #
 # CASE is make-prefix and remove-prefix (around the others), or one of
-# install-use-uninstall, install-over-install, chosen-folder. STAGE holds the
+# install-use-uninstall, install-over-install, chosen-folder, running-silent,
+# running-interactive. STAGE holds the
 # files the installer was made from; PROBE is installer-probe.exe.
 set -euo pipefail
 case_name=$1
@@ -100,11 +101,110 @@ uninstaller_running() {
     return 1
 }
 
+# The installed wizard, started from its folder as the shortcut does, and
+# shown: from then on it holds its running mark.
+wizard=
+installer_run=
+start_wizard() {
+    local folder=$1
+    wizard_log=$(mktemp)
+    (cd "$(unix_of "$folder")" && exec timeout 170 wine "$folder\\pricory.exe" </dev/null) \
+        >"$wizard_log" 2>&1 &
+    wizard=$!
+    win 60 "$probe" wait-window Pricory 30 >/dev/null ||
+        fail "the installed pricory.exe showed no window: $(cat "$wizard_log")"
+}
+
+end_wizard() {
+    local status=0
+    win 60 "$probe" close-window Pricory 30 >/dev/null || fail "the wizard's window is gone"
+    wait "$wizard" || status=$?
+    wizard=
+    rm -f "$wizard_log"
+    [ "$status" -eq 0 ] || fail "pricory.exe ended with status $status after WM_CLOSE"
+}
+
+# Everything an install or a removal could change: every file and folder of
+# drive C with its size and time (the temporary folder aside, where the
+# installer unpacks its helpers and the uninstaller its copy), the bytes of
+# the install folder, and the uninstall entry.
+installed_state() {
+    local dir
+    dir=$(unix_of "$1")
+    (cd "$WINEPREFIX/drive_c" && find . -mindepth 1 -printf '%P %y %s %T@\n') |
+        grep -v '^users/[^/]*/Temp[/ ]' | LC_ALL=C sort
+    if [ -d "$dir" ]; then
+        (cd "$dir" && find . -type f -exec md5sum {} + | LC_ALL=C sort -k 2)
+    else
+        echo "no folder $1"
+    fi
+    { win 30 reg query "$uninstall_key" /s 2>/dev/null || echo "no $uninstall_key"; } | tr -d '\r'
+}
+
+expect_state_kept() {
+    local what=$1 folder=$2 kept=$3 found
+    found=$(installed_state "$folder")
+    [ "$found" = "$kept" ] ||
+        fail "$what changed the installation:"$'\n'"$(diff <(echo "$kept") <(echo "$found") || true)"
+}
+
+# An installation of an earlier version, the wizard of which is running: its
+# pricory-code.exe and data differ from this build's, and every file is
+# dated long ago, as an update finds them.
+install_older_and_start_it() {
+    install
+    local dir
+    dir=$(unix_of "$default_folder")
+    printf 'an older pricory-code.exe' >"$dir/pricory-code.exe"
+    printf 'an older help file' >"$dir/pricory.hlp"
+    find "$dir" -exec touch -d '2001-02-03 04:05:06' {} +
+    start_wizard "$default_folder"
+}
+
+# The installer started as a user starts it, in the background; its status
+# is collected by finish_installer.
+start_installer() {
+    installer_log=$(mktemp)
+    win 170 "$probe" run "\"Z:${installer//\//\\}\"" >"$installer_log" 2>&1 &
+    installer_run=$!
+}
+
+# Sets installer_status.
+finish_installer() {
+    installer_status=0
+    wait "$installer_run" || installer_status=$?
+    installer_run=
+    rm -f "$installer_log"
+}
+
+# The message box that names the running wizard, with Retry and Cancel.
+expect_running_box() {
+    local caption=$1 shown
+    shown=$(win 60 "$probe" message-box "$caption" 30 | tr -d '\r') ||
+        fail "\"$caption\" showed no message box over the running wizard"
+    [ "$(grep '^text=' <<<"$shown")" = "text=Pricory is running. Close it, then press Retry." ] ||
+        fail "the message box of \"$caption\" shows"$'\n'"$shown"
+    [ "$(grep '^button=' <<<"$shown" | tr -d '&' | LC_ALL=C sort)" = $'button=Cancel\nbutton=Retry' ] ||
+        fail "the message box of \"$caption\" has not the buttons Retry and Cancel:"$'\n'"$shown"
+}
+
+press() {
+    win 30 "$probe" press "$1" "$2" || fail "could not press button $2 of \"$1\""
+}
+
 # A case that fails leaves a fresh Windows again for the next one.
 clean_up_after_failure() {
     local status=$?
     [ "$status" -eq 0 ] && return 0
     case $case_name in make-prefix | remove-prefix) return 0 ;; esac
+    # An installer or a wizard left open ends with the prefix's server, which
+    # is started again, as make-prefix does, for the next case.
+    if [ -n "$wizard" ] || [ -n "$installer_run" ]; then
+        timeout 30 wineserver -k >/dev/null 2>&1 </dev/null || true
+        wait 2>/dev/null || true
+        wineserver -p >/dev/null 2>&1 </dev/null
+        win 60 wineboot >/dev/null 2>&1 || true
+    fi
     win 30 reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
     rm -rf "$(unix_of "$default_folder")" "$(unix_of "$chosen")" "$(unix_of "$shortcut")" \
         "$settings" "$launcher_settings"
@@ -292,6 +392,98 @@ chosen-folder)
     uninstall "$chosen"
     expect_uninstalled "$chosen" "$before" ""
     ok "uninstalled from $chosen: nothing of ours is left"
+    ;;
+
+running-silent)
+    expect_nothing_installed
+    before=$(snapshot)
+    install_older_and_start_it
+    kept=$(installed_state "$default_folder")
+
+    status=0
+    win 120 "$probe" run "\"Z:${installer//\//\\}\" /S" || status=$?
+    [ "$status" -eq 2 ] || fail "pricory-setup.exe /S over the running wizard ended with status $status, not 2"
+    expect_state_kept "pricory-setup.exe /S over the running wizard" "$default_folder" "$kept"
+    ok "pricory-setup.exe /S over the running wizard: status 2, the older files, the entry and the shortcut as they were"
+
+    # As registered, the uninstaller hands the work to its copy in the
+    # temporary folder and ends with 0 once that copy has started: its own
+    # status tells nothing of the outcome. The copy ends at once.
+    status=0
+    win 60 "$default_folder\\uninstall.exe" /S || status=$?
+    [ "$status" -eq 0 ] || fail "uninstall.exe /S did not start its copy: status $status"
+    for _ in $(seq 300); do
+        uninstaller_running || break
+        sleep 0.1
+    done
+    uninstaller_running && fail "the uninstaller's copy still runs 30 s after it started"
+    expect_state_kept "uninstall.exe /S beside the running wizard" "$default_folder" "$kept"
+    ok "uninstall.exe /S beside the running wizard: its copy ended and removed nothing"
+
+    # Run in place (_?=, the folder), the uninstaller's own status reaches
+    # the caller.
+    status=0
+    win 60 "$probe" run "\"$default_folder\\uninstall.exe\" /S _?=$default_folder" || status=$?
+    [ "$status" -eq 2 ] || fail "uninstall.exe /S _?= beside the running wizard ended with status $status, not 2"
+    expect_state_kept "uninstall.exe /S _?= beside the running wizard" "$default_folder" "$kept"
+    ok "uninstall.exe /S _?=... beside the running wizard: status 2, nothing removed"
+
+    end_wizard
+    install
+    expect_installed "$default_folder"
+    ok "with the wizard ended pricory-setup.exe /S replaced the older files"
+    uninstall "$default_folder"
+    expect_uninstalled "$default_folder" "$before" ""
+    ok "with the wizard ended uninstall.exe /S removed everything"
+    ;;
+
+running-interactive)
+    expect_nothing_installed
+    before=$(snapshot)
+    install_older_and_start_it
+    kept=$(installed_state "$default_folder")
+
+    start_installer
+    expect_running_box "Pricory Setup"
+    press "Pricory Setup" 2
+    finish_installer
+    [ "$installer_status" -eq 1 ] || fail "the installer cancelled ended with status $installer_status, not 1"
+    expect_state_kept "the installer cancelled over the running wizard" "$default_folder" "$kept"
+    ok "the installer over the running wizard asks to close it; Cancel: status 1, nothing changed"
+
+    # The uninstaller's copy asks the same; its wrapper has ended already.
+    win 60 "$default_folder\\uninstall.exe" || fail "uninstall.exe did not start its copy: status $?"
+    expect_running_box "Pricory Uninstall"
+    press "Pricory Uninstall" 2
+    for _ in $(seq 100); do
+        uninstaller_running || break
+        sleep 0.1
+    done
+    uninstaller_running && fail "the uninstaller's copy still runs after Cancel"
+    expect_state_kept "the uninstaller cancelled beside the running wizard" "$default_folder" "$kept"
+    ok "the uninstaller beside the running wizard asks to close it; Cancel: nothing removed"
+
+    # Retry looks again: still running, the same question.
+    start_installer
+    expect_running_box "Pricory Setup"
+    press "Pricory Setup" 4
+    expect_running_box "Pricory Setup"
+    expect_state_kept "Retry with the wizard still running" "$default_folder" "$kept"
+    end_wizard
+    press "Pricory Setup" 4
+    pages=$(win 90 "$probe" finish-wizard "Pricory Setup" 60 | tr -d '\r&') ||
+        fail "the installer did not go on to its end after Retry: ${pages-}"
+    finish_installer
+    # The files page goes on to the last by itself once the files are in.
+    [ "$pages" = $'pressed Install\npressed Finish' ] ||
+        fail "after Retry the installer's pages were"$'\n'"$pages"
+    [ "$installer_status" -eq 0 ] || fail "the installer ended with status $installer_status after Retry"
+    expect_installed "$default_folder"
+    ok "Retry with the wizard ended: the installer went on (Install, Finish) and replaced the older files"
+
+    uninstall "$default_folder"
+    expect_uninstalled "$default_folder" "$before" ""
+    ok "uninstalled: nothing of ours is left"
     ;;
 
 *)

@@ -3,14 +3,17 @@
 #include "platform/Files.h"
 #include "platform/ProfileFiles.h"
 #include "platform/Programs.h"
+#include "platform/RunningMark.h"
 #include "platform/Text.h"
 #include "platform/win32/SystemLibrary.h"
 #include "support/HttpHandler.h"
 #include "support/TempDir.h"
 
+#include <aclapi.h>
 #include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <windows.h>
@@ -488,6 +491,69 @@ TEST_F(ProgramsOnWindowsTest, AProgramGetsItsArgumentsWhole) {
     EXPECT_FALSE(platform::StartProgram(In(dir, "missing.exe"), {}));
     EXPECT_FALSE(platform::StartProgram(RecorderExe(), {std::string("a\0b", 3)}));
     EXPECT_FALSE(IsThere(record)) << "nothing started";
+}
+
+// ---- The running mark -------------------------------------------------------
+
+// What the installer asks, from any session: OpenMutex for waiting, where
+// "access denied" would also mean that the mark is there.
+DWORD LookForMark(const std::string& name) {
+    HANDLE mutex = ::OpenMutexA(SYNCHRONIZE, FALSE, ("Global\\" + name).c_str());
+    if (mutex == nullptr)
+        return ::GetLastError();
+    ::CloseHandle(mutex);
+    return ERROR_SUCCESS;
+}
+
+TEST(RunningMarkOnWindows, AGlobalMutexIsThereWhileAnyCopyHoldsIt) {
+    const std::string name = "PricoryTestMark" + std::to_string(::GetCurrentProcessId());
+    ASSERT_EQ(LookForMark(name), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    {
+        auto first = std::make_unique<platform::RunningMark>(name);
+        EXPECT_EQ(LookForMark(name), static_cast<DWORD>(ERROR_SUCCESS));
+        // Not in the session's own namespace alone.
+        HANDLE local = ::OpenMutexA(SYNCHRONIZE, FALSE, ("Local\\" + name).c_str());
+        EXPECT_EQ(local, nullptr);
+        if (local != nullptr)
+            ::CloseHandle(local);
+        {
+            const platform::RunningMark second{name};
+            first.reset();
+            EXPECT_EQ(LookForMark(name), static_cast<DWORD>(ERROR_SUCCESS))
+                << "the second copy lets the mark go with the first";
+        }
+    }
+    EXPECT_EQ(LookForMark(name), static_cast<DWORD>(ERROR_FILE_NOT_FOUND))
+        << "the mark outlives the last copy";
+}
+
+// Anyone may wait on it, nobody but its maker may take it whole: the
+// installer, another account's, still finds it.
+TEST(RunningMarkOnWindows, EveryoneMayWaitOnTheMark) {
+    const std::string name = "PricoryTestMark" + std::to_string(::GetCurrentProcessId()) + "b";
+    const platform::RunningMark mark{name};
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    PACL dacl = nullptr;
+    HANDLE control = ::OpenMutexA(READ_CONTROL, FALSE, ("Global\\" + name).c_str());
+    ASSERT_NE(control, nullptr) << "its maker may read its security";
+    ASSERT_EQ(::GetSecurityInfo(control, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                nullptr, &dacl, nullptr, &descriptor),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    ::CloseHandle(control);
+    ASSERT_NE(dacl, nullptr);
+    ASSERT_EQ(dacl->AceCount, 1);
+    void* entry = nullptr;
+    ASSERT_TRUE(::GetAce(dacl, 0, &entry));
+    const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+    EXPECT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+    EXPECT_EQ(allowed->Mask, static_cast<DWORD>(SYNCHRONIZE));
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    PSID everyone = nullptr;
+    ASSERT_TRUE(
+        ::AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
+    EXPECT_TRUE(::EqualSid(const_cast<DWORD*>(&allowed->SidStart), everyone));
+    ::FreeSid(everyone);
+    ::LocalFree(descriptor);
 }
 
 } // namespace
