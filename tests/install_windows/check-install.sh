@@ -3,7 +3,7 @@
 # and the four data files side by side and nothing else; each program a
 # 32-bit PE that imports only Windows' own DLLs, in the subsystem it needs;
 # and the installed pricory-code, run under Wine as a user would, finds the
-# data files in the folder it is told and fills the ad folder beside them.
+# data files in the folder it is told and fills the ad folder it is given.
 #
 #   check-install.sh BUILD_DIR OBJDUMP PROGRAM[=SUBSYSTEM]...
 set -euo pipefail
@@ -39,7 +39,7 @@ for spec in "$@"; do
     headers=$("$objdump" -p "$dest/$exe")
     grep -q 'file format pei-i386' <<<"$headers" || fail "$exe is not a 32-bit PE"
     grep -q "^Subsystem.*($subsystem)" <<<"$headers" || fail "$exe is not a $subsystem program"
-    dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')
+    dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]')
     [ -n "$dlls" ] || fail "$exe imports nothing"
     while read -r dll; do
         [[ $dll =~ $system_dlls ]] || fail "$exe imports $dll, which Windows does not have"
@@ -47,13 +47,19 @@ for spec in "$@"; do
     echo "$exe: $(stat -c %s "$dest/$exe") bytes, imports $(tr '\n' ' ' <<<"$dlls")"
 done
 
+# Wine sets the user's folders from its registry, whatever the environment
+# says, so the ad folder is named here: a site's folder not made yet.
 if [ -f "$dest/pricory-code.exe" ]; then
     folder=$(winepath -w "$dest")
+    site=$(mktemp -d "$build/install-site.XXXXXX")
+    trap 'rm -rf "$dest" "$site"' EXIT
     code=$(wine "$dest/pricory-code.exe" --custom --home http://www.example.com/ \
-        --main-dir "$folder" </dev/null 2>"$dest.err") || fail "pricory-code.exe: $(cat "$dest.err")"
+        --main-dir "$folder" --ad-folder "$(winepath -w "$site")\\www\\ads" \
+        </dev/null 2>"$dest.err") || fail "pricory-code.exe: $(cat "$dest.err")"
     rm -f "$dest.err"
     grep -q 'value="http://www.example.com/"' <<<"$code" || fail "the code has not the home page"
-    cmp -s "$dest/shopad/shopperad.htm" "$dest/sa.dat" || fail "shopad/shopperad.htm is not sa.dat"
-    cmp -s "$dest/shopad/banner.gif" "$dest/b.dat" || fail "shopad/banner.gif is not b.dat"
+    cmp -s "$site/www/ads/shopperad.htm" "$dest/sa.dat" || fail "shopperad.htm is not sa.dat"
+    cmp -s "$site/www/ads/banner.gif" "$dest/b.dat" || fail "banner.gif is not b.dat"
+    [ ! -e "$dest/shopad" ] || fail "an ad folder was made in the install folder"
 fi
 echo "the Windows install folder is complete"
