@@ -41,7 +41,7 @@ TEST(AdFolderLevels, AreTheUsersOwnInLocalAppData) {
     const std::string main = dir.path() + "\\";
     WriteFile(main + "sa.dat", "ad page");
     WriteFile(main + "b.dat", "banner");
-    const std::string local = dir / "user\\Local Settings";
+    const std::string local = dir / "Local Settings"; // made when missing
     const ScopedEnv localAppData{"LOCALAPPDATA", local.c_str()};
     const ScopedEnv home{"HOME", (dir / "home").c_str()};
     const ScopedEnv data{"XDG_DATA_HOME", (dir / "data").c_str()};

@@ -49,6 +49,10 @@ protected:
     const std::string defaults = WindowsFolder() + "\\" + name;
     const platform::ProfileFiles profiles;
 
+    void SetUp() override {
+        ASSERT_TRUE(::CreateDirectoryA(appData.c_str(), nullptr));
+        ASSERT_TRUE(::CreateDirectoryA((appData + "\\Pricory").c_str(), nullptr));
+    }
     void TearDown() override {
         Flush();
         ::DeleteFileA(file.c_str());
@@ -68,6 +72,8 @@ protected:
 TEST_F(ProfileFunctionsTest, TheUsersFileIsInAppDataOverTheWindowsFolders) {
     EXPECT_EQ(platform::DefaultProfileLocations().userDir, appData + "\\Pricory");
     EXPECT_EQ(platform::DefaultProfileLocations().defaultsDir, WindowsFolder());
+    ASSERT_TRUE(::RemoveDirectoryA((appData + "\\Pricory").c_str()));
+    ASSERT_TRUE(::RemoveDirectoryA(appData.c_str()));
     ASSERT_FALSE(IsThere(appData)) << "the folders are made by the first write";
     ASSERT_TRUE(
         profiles.WriteString("Settings", "browser", "c:\\program files\\ie\\iexplore.exe", name));
@@ -301,7 +307,10 @@ TEST(FilesOnWindows, OnlyRegularFilesAreRead) {
 // The ad folder is the user's own, whatever the install folder.
 TEST(FilesOnWindows, TheAdFolderIsInLocalAppData) {
     const ScopedEnv local{"LOCALAPPDATA", "C:\\users\\u\\AppData\\Local\\"};
-    const std::vector<std::string> levels{"C:\\users\\u\\AppData\\Local",
+    const std::vector<std::string> levels{"C:\\users",
+                                          "C:\\users\\u",
+                                          "C:\\users\\u\\AppData",
+                                          "C:\\users\\u\\AppData\\Local",
                                           "C:\\users\\u\\AppData\\Local\\Pricory",
                                           "C:\\users\\u\\AppData\\Local\\Pricory\\shopad"};
     for (const char* mainDir : {"C:\\Program Files\\Pricory\\", ""})

@@ -1,5 +1,6 @@
 #include "platform/AdFolder.h"
 
+#include "platform/Files.h"
 #include "platform/win32/UserFolders.h"
 
 #include <windows.h>
@@ -8,15 +9,14 @@ namespace platform {
 
 // The install folder under Program Files is not the user's to write, and
 // the uploads are easiest found among the user's own files: the ad folder
-// is "Pricory\shopad" in the user's local application data, its folders made
-// as needed. A system that names no such folder leaves the ad folder where
-// it always was, in the install folder.
+// is "Pricory\shopad" in the user's local application data, made with
+// whatever is missing above it. A system that names no such folder leaves
+// the ad folder where it always was, in the install folder.
 std::vector<std::string> AdFolderLevels(std::string_view mainDir) {
     const std::string local = win32::LocalAppDataFolder();
     if (local.empty())
         return {std::string{mainDir}.append("shopad")};
-    const std::string pricory = local + "\\Pricory";
-    return {local, pricory, pricory + "\\shopad"};
+    return FolderAndItsParents(local + "\\Pricory\\shopad");
 }
 
 std::string LastFileErrorText() {
