@@ -51,7 +51,7 @@ launcher_settings=$WINEPREFIX/drive_c/windows/navrun.ini
 # A folder of the user's as Wine names it to its programs (APPDATA,
 # LOCALAPPDATA), in Windows' form.
 user_folder() {
-    win 30 cmd /c "echo %$1%" | tr -d '\r'
+    win 30 "$probe" environment "$1" | tr -d '\r'
 }
 
 # The same, from the prefix's drive C, as snapshot lists it.
@@ -275,13 +275,13 @@ install-over-install)
     printf '%s' $'[Settings]\r\nbrowser=c:\\browsers\\browser.exe\r\n' >"$user_dir/pricory.ini"
     printf '%s' $'[WWW-BROWSER]\r\nPATH=C:\\BROWSERS\\BROWSER.EXE\r\nUSER SET=Y\r\n' \
         >"$user_dir/navrun.ini"
-    cp "$user_dir/pricory.ini" "$HOME/pricory.ini.written"
-    cp "$user_dir/navrun.ini" "$HOME/navrun.ini.written"
+    written=$(mktemp -d)
+    cp "$user_dir/pricory.ini" "$user_dir/navrun.ini" "$written/"
     install
     expect_installed "$default_folder"
     ok "installed twice: the second install replaced the files"
     for file in pricory.ini navrun.ini; do
-        cmp -s "$user_dir/$file" "$HOME/$file.written" ||
+        cmp -s "$user_dir/$file" "$written/$file" ||
             fail "the installer changed the user's $file: $(settings_lines "$user_dir/$file")"
     done
     ok "the user's entries are kept: pricory.ini \"browser\", navrun.ini \"PATH\", \"USER SET\""
@@ -291,12 +291,12 @@ install-over-install)
     expect_uninstalled "$default_folder" "$before" \
         "$(printf '\t%s\n\t%s\n\t%s' "$kept" "$kept/navrun.ini" "$kept/pricory.ini")"
     for file in pricory.ini navrun.ini; do
-        cmp -s "$user_dir/$file" "$HOME/$file.written" ||
+        cmp -s "$user_dir/$file" "$written/$file" ||
             fail "the uninstaller changed the user's $file: $(settings_lines "$user_dir/$file")"
     done
     [ ! -e "$settings" ] || fail "the Windows folder's pricory.ini is left: $(settings_lines "$settings")"
     ok "uninstalled: only the user's own settings are left ($user_folder\\Pricory)"
-    rm -rf "$user_dir"
+    rm -rf "$user_dir" "$written"
     ;;
 
 chosen-folder)
