@@ -8,9 +8,9 @@
 namespace app {
 
 // The install folder: a plain prefix for every data file name, ending with the
-// system's separator, or, when the settings name none, what the system takes
-// for it (on Windows the program's own folder, elsewhere empty). Set once while the
-// main window is built and read-only afterwards.
+// system's separator; when the settings name none, what the system takes for
+// it (on Windows the program's own folder, elsewhere empty). Set once while
+// the main window is built and read-only afterwards.
 extern std::string MainDir;
 
 inline constexpr std::string_view SettingsFile = "pricory.ini";
