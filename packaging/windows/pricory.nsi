@@ -1,5 +1,6 @@
 ; pricory-setup.exe: the three programs and the data files into one folder
-; under Program Files, "main dir" in the Windows folder's pricory.ini for the
+; under Program Files, "main dir" in the Windows folder's pricory.ini (the
+; defaults behind each user's own %APPDATA%\Pricory\pricory.ini) for the
 ; wizard to find them, a Start-menu shortcut, and an uninstaller listed among
 ; the installed programs. packaging/windows/make-installer.sh builds it:
 ;
@@ -23,8 +24,8 @@ SetCompressor /SOLID lzma
 !define PUBLISHER "Pricory"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pricory"
 !define UNINSTALLER "uninstall.exe"
-; The wizard reads "main dir" from here through the bare name, which is the
-; Windows folder's file.
+; The programs read a setting here where the user's own file lacks it; only
+; an administrator writes it.
 !define SETTINGS_FILE "$WINDIR\pricory.ini"
 !define ICON "${__FILEDIR__}/../../src/app/win32/pricory.ico"
 
@@ -112,8 +113,8 @@ FunctionEnd
 Section "${PRODUCT}" SectionMain
     SectionIn RO
     SetOutPath "$INSTDIR"
-    ; Over an earlier version these replace its files; the settings files
-    ; in the Windows folder are not touched beyond "main dir".
+    ; Over an earlier version these replace its files; no settings file is
+    ; touched beyond "main dir" of the Windows folder's.
     SetOverwrite on
     File "${PRICORY_PROGRAM_DIR}/pricory.exe"
     File "${PRICORY_PROGRAM_DIR}/navrun.exe"
@@ -147,8 +148,8 @@ Section "${PRODUCT}" SectionMain
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
-; pricory.ini is the user's as soon as the wizard has written "browser" into
-; it; once "main dir" is gone, a file holding nothing else is ours alone.
+; An earlier version wrote the user's "browser" into this file too; once
+; "main dir" is gone, a file holding nothing else is ours alone.
 Function un.DeleteSettingsFileIfEmpty
     ClearErrors
     FileOpen $0 "${SETTINGS_FILE}" r
@@ -185,9 +186,17 @@ Section "Uninstall"
     Delete "$INSTDIR\sa.dat"
     Delete "$INSTDIR\b.dat"
     Delete "$INSTDIR\pricory.hlp"
-    ; The ad folder that a personalised code fills. Only its two files are
-    ; ours, and the install folder goes only when empty: whatever else the
-    ; user keeps there, a folder chosen with /D= included, stays.
+    ; The ad folder that a personalised code fills, the user's own in the
+    ; local application data of whoever removes Pricory; earlier versions
+    ; kept it in the install folder. Only its two files are ours, and each
+    ; folder goes only when empty: whatever else the user keeps there, a
+    ; folder chosen with /D= included, stays. The user's settings in
+    ; %APPDATA%\Pricory are the user's and stay.
+    SetShellVarContext current
+    Delete "$LOCALAPPDATA\Pricory\shopad\shopperad.htm"
+    Delete "$LOCALAPPDATA\Pricory\shopad\banner.gif"
+    RMDir "$LOCALAPPDATA\Pricory\shopad"
+    RMDir "$LOCALAPPDATA\Pricory"
     Delete "$INSTDIR\shopad\shopperad.htm"
     Delete "$INSTDIR\shopad\banner.gif"
     RMDir "$INSTDIR\shopad"

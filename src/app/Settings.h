@@ -8,8 +8,9 @@
 namespace app {
 
 // The install folder: a plain prefix for every data file name, ending with the
-// system's separator, or empty when the settings name none. Set once while the
-// main window is built and read-only afterwards.
+// system's separator; when the settings name none, what the system takes for
+// it (on Windows the program's own folder, elsewhere empty). Set once while
+// the main window is built and read-only afterwards.
 extern std::string MainDir;
 
 inline constexpr std::string_view SettingsFile = "pricory.ini";
@@ -21,7 +22,8 @@ inline constexpr std::string_view BrowserKey = "browser";
 inline constexpr std::size_t MainDirCapacity = 256;
 
 // "main dir" cut to its capacity, then made a prefix by the system's rule for
-// a folder named in a setting.
+// a folder named in a setting; where it is missing or empty, the system's
+// install folder for that case.
 [[nodiscard]] std::string ReadMainDir(const platform::ProfileFiles& profiles);
 
 } // namespace app

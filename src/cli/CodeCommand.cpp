@@ -2,6 +2,7 @@
 
 #include "app/AdFolderFiles.h"
 #include "app/Settings.h"
+#include "cli/UsageFolders.h"
 #include "platform/AdFolder.h"
 #include "platform/Files.h"
 #include "platform/SystemText.h"
@@ -28,7 +29,7 @@ constexpr std::string_view Program = "pricory-code";
 constexpr std::string_view InitialTitle = "MYSITE Comparison Shopper";
 constexpr std::string_view InitialUrl = "http://";
 
-constexpr std::string_view Usage =
+constexpr std::string_view UsageHead =
     "Usage: pricory-code [OPTION]...\n"
     "Print the shopper code, the HTML search form to paste into your website.\n"
     "\n"
@@ -38,14 +39,9 @@ constexpr std::string_view Usage =
     "  --title TEXT     title of a custom shopper (default: \"MYSITE Comparison Shopper\")\n"
     "  --home URL       your home page address, at least 13 characters (default: \"http://\")\n"
     "  --logo URL       address of your logo; ignored when shorter than 8 characters\n"
-    "                   (default: \"http://\")\n"
-    "  --main-dir DIR   install folder holding sa.dat and b.dat (default: \"main dir\" in\n"
-    "                   pricory.ini)\n"
-    "  --ad-folder DIR  the folder that receives shopperad.htm and banner.gif, copied from\n"
-    "                   sa.dat and b.dat; DIR itself is made when missing, the folders\n"
-    "                   above it are not (default: pricory/shopad in your data folder,\n"
-    "                   $XDG_DATA_HOME or ~/.local/share; on Windows shopad in the install\n"
-    "                   folder)\n"
+    "                   (default: \"http://\")\n";
+
+constexpr std::string_view UsageTail =
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
     "  --               end of the options\n"
@@ -198,7 +194,7 @@ int RunCodeCommand(std::span<const std::string_view> args, std::ostream& out, st
         return *status;
 
     if (options.help) {
-        out << Usage;
+        out << UsageHead << FolderOptionsUsage() << UsageTail << '\n' << SettingsFilesUsage();
         return out.flush() ? 0 : 1;
     }
     if (options.version) {
@@ -224,9 +220,11 @@ int RunCodeCommand(std::span<const std::string_view> args, std::ostream& out, st
                                         options.logo.value_or(std::string{InitialUrl})};
     const std::string mainDir =
         options.mainDir ? AsPrefix(*options.mainDir) : app::ReadMainDir(profiles);
+    // Like mkdir -p: a site's folder named before it is there gets made.
     const std::vector<std::string> adFolder =
-        options.adFolder ? std::vector<std::string>{WithoutTrailingSeparators(*options.adFolder)}
-                         : platform::AdFolderLevels(mainDir);
+        options.adFolder
+            ? platform::FolderAndItsParents(WithoutTrailingSeparators(*options.adFolder))
+            : platform::AdFolderLevels(mainDir);
 
     app::SystemAdFolderFiles files;
     const auto result = shopcode::ComposeShopCode(entries, mainDir, adFolder, files);

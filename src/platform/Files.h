@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,17 @@ namespace platform {
 // Creates the last level of path. False when it could not (it exists, or its
 // parent is missing).
 bool MakeFolder(const std::string& path);
+
+// The folders from the outermost one below the root (a drive, a share) down
+// to folder itself, each the beginning of folder: the ones to make, in
+// order, for folder to be there.
+[[nodiscard]] std::vector<std::string> FolderAndItsParents(std::string_view folder);
+
+// FolderAndItsParents for a folder whose first root characters name its root
+// (nothing to make) and whose names end at any of separators; folder itself
+// when it is a root.
+[[nodiscard]] std::vector<std::string> FolderLevelsAfter(std::string_view folder, std::size_t root,
+                                                         std::string_view separators);
 
 // Creates path with every missing folder above it. True when it is a folder
 // afterwards, also when it already was.
@@ -69,6 +81,12 @@ struct FileRead {
 // directly: where the system needs it, the final separator is added (an empty
 // value stays empty, a bare name for the current folder).
 [[nodiscard]] std::string FolderSettingAsPrefix(std::string folder);
+
+// The install folder as a prefix when no setting names one. On Windows the
+// data files are installed beside the programs, so it is the running
+// program's folder with its separator; elsewhere they are not, and it is
+// empty (names relative to the current folder).
+[[nodiscard]] std::string InstallFolderWhenUnset();
 
 // The folder of the running program, without a trailing separator.
 [[nodiscard]] std::string ExecutableDir();

@@ -137,7 +137,7 @@ TEST(AdFolderHelp, TheCodePageSaysWhereTheAdFolderIs) {
     for (const std::string& paragraph : topic->paragraphs)
         text += paragraph + "\n";
     for (const char* words : {"~/.local/share/pricory/shopad", "$XDG_DATA_HOME/pricory/shopad",
-                              "On Windows it is the folder \"shopad\" in Pricory's install folder",
+                              "On Windows it is your own too: %LOCALAPPDATA%\\Pricory\\shopad",
                               "shopperad.htm", "banner.gif", "--ad-folder"})
         EXPECT_NE(text.find(words), std::string::npos) << words;
 }

@@ -326,7 +326,7 @@ TEST(SettingsFileThatIsAFolder, GivesTheDefaultAndRefusesWrites) {
 
     EXPECT_EQ(profiles.ReadString("Settings", "main dir", "(default)", std::nullopt, "pricory.ini"),
               "(default)");
-    EXPECT_EQ(app::ReadMainDir(profiles), "");
+    EXPECT_EQ(app::ReadMainDir(profiles), testsupport::MainDirWhenUnset());
     EXPECT_FALSE(profiles.WriteString("Settings", "browser", "/usr/bin/b", "pricory.ini"));
     EXPECT_TRUE(std::filesystem::is_directory(user + "/pricory.ini"));
     EXPECT_EQ(ReadFile(user + "/pricory.ini/keep.txt"), "kept");

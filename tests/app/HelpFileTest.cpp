@@ -268,7 +268,7 @@ TEST(PricoryHelpFile, HoldsTheTopicsOfBothPagesAndTheOptionsDialog) {
 }
 
 TEST(PricoryHelpFile, SaysWhereTheAdFolderIsWhereverItNamesIt) {
-    // On Linux the ad folder is the user's own, not the install folder: a
+    // The ad folder is the user's own, not the install folder: a
     // topic that sends the owner to the install folder alone sends them to a
     // folder that never gets the files.
     const std::string path = std::string{PRICORY_SOURCE_DIR} + "/data/pricory.hlp";
@@ -278,6 +278,11 @@ TEST(PricoryHelpFile, SaysWhereTheAdFolderIsWhereverItNamesIt) {
             if (paragraph.find("shopad") != std::string::npos) {
                 ++named;
                 EXPECT_NE(paragraph.find("~/.local/share/pricory/shopad"), std::string::npos)
+                    << topic.number << ": " << paragraph;
+                // Nor on Windows, where the install folder is not the user's.
+                EXPECT_NE(paragraph.find("%LOCALAPPDATA%\\Pricory\\shopad"), std::string::npos)
+                    << topic.number << ": " << paragraph;
+                EXPECT_EQ(paragraph.find("install folder"), std::string::npos)
                     << topic.number << ": " << paragraph;
             }
     EXPECT_GE(named, 2) << "both pages' topics tell where the ad folder is";

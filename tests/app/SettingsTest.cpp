@@ -28,10 +28,11 @@ TEST(ReadMainDir, TakesTheSettingAsTheWizardDoes) {
     const std::string root = PerSystem("/", "C:\\");
     const std::string folder255 = root + std::string(254 - root.size(), 'd') + Separator();
     const std::string d255(255, 'd');
+    const std::string unset = testsupport::MainDirWhenUnset();
     const MainDirCase cases[] = {
-        {"no settings file", "", ""},
-        {"no section", "[Other]\r\nmain dir=" + prefix + "\r\n", ""},
-        {"no key", "[Settings]\r\nbrowser=b\r\n", ""},
+        {"no settings file", "", unset},
+        {"no section", "[Other]\r\nmain dir=" + prefix + "\r\n", unset},
+        {"no key", "[Settings]\r\nbrowser=b\r\n", unset},
         {"plain", "[Settings]\r\nmain dir=" + prefix + "\r\n", prefix},
         {"capitals", "[SETTINGS]\r\nMAIN DIR=" + prefix + "\r\n", prefix},
         {"blanks and quotes", "[Settings]\r\nmain dir =  \"" + quoted + "\" \r\n", quoted},
@@ -39,8 +40,9 @@ TEST(ReadMainDir, TakesTheSettingAsTheWizardDoes) {
         // Linux makes it name the folder.
         {"without its trailing separator", "[Settings]\nmain dir=" + folder + "\n",
          PerSystem(folder + "/", folder)},
-        {"empty value stays empty", "[Settings]\nmain dir=\n", ""},
-        {"blank value stays empty", "[Settings]\nmain dir=  \n", ""},
+        {"empty value", "[Settings]\nmain dir=\n", unset},
+        {"blank value", "[Settings]\nmain dir=  \n", unset},
+        {"empty quotes", "[Settings]\nmain dir=\"\"\n", unset},
         {"255 characters used whole", "[Settings]\nmain dir=" + folder255 + "\n", folder255},
         {"300 characters cut to 255", "[Settings]\nmain dir=" + d255 + std::string(45, 'e') + "\n",
          PerSystem(d255 + "/", d255)},

@@ -1,13 +1,11 @@
 // Where Windows keeps the ad folder, how it takes a "main dir" that names a
 // folder without its backslash, and what its own profile functions are kept
-// from doing to the settings file in the Windows folder.
+// from doing to the user's settings file.
 #include "app/AdFolderFiles.h"
 #include "app/Settings.h"
 #include "platform/AdFolder.h"
 #include "shopcode/ComposeShopCode.h"
-#include "support/RestoredFile.h"
 #include "support/TempDir.h"
-#include "support/WindowsFolder.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -35,31 +33,35 @@ std::vector<std::string> ComposeCustom(const std::string& mainDir) {
     return {"(the entries were refused)"};
 }
 
-// The ad folder is where it always was on Windows, whatever a data home
-// would say elsewhere.
-TEST(AdFolderLevels, AreShopadInTheInstallFolder) {
+// The ad folder is the user's own in the local application data, made as
+// needed, wherever the install folder is and whatever a data home would say
+// elsewhere.
+TEST(AdFolderLevels, AreTheUsersOwnInLocalAppData) {
     TempDir dir;
     const std::string main = dir.path() + "\\";
     WriteFile(main + "sa.dat", "ad page");
     WriteFile(main + "b.dat", "banner");
+    const std::string local = dir / "Local Settings"; // made when missing
+    const ScopedEnv localAppData{"LOCALAPPDATA", local.c_str()};
     const ScopedEnv home{"HOME", (dir / "home").c_str()};
     const ScopedEnv data{"XDG_DATA_HOME", (dir / "data").c_str()};
-    EXPECT_EQ(platform::AdFolderLevels(main), std::vector<std::string>{main + "shopad"});
     EXPECT_THAT(ComposeCustom(main), IsEmpty());
-    EXPECT_EQ(ReadFile(main + "shopad\\shopperad.htm"), "ad page");
-    EXPECT_EQ(ReadFile(main + "shopad\\banner.gif"), "banner");
+    EXPECT_EQ(ReadFile(local + "\\Pricory\\shopad\\shopperad.htm"), "ad page");
+    EXPECT_EQ(ReadFile(local + "\\Pricory\\shopad\\banner.gif"), "banner");
+    EXPECT_FALSE(Exists(main + "shopad")) << "the install folder is not the user's";
     EXPECT_FALSE(Exists(dir / "home"));
     EXPECT_FALSE(Exists(dir / "data"));
 }
 
 // Windows' installer always wrote the backslash; a value without it is used
-// as it stands, so every name is glued to the folder's last name, as it
-// always was there.
+// as it stands, so every data file's name is glued to the folder's last
+// name, as it always was there.
 TEST(ReadMainDir, AValueWithoutItsBackslashIsGluedToEveryName) {
     TempDir dir;
     std::filesystem::create_directories(dir / "user");
     std::filesystem::create_directories(dir / "md");
     const std::string folder = dir.path() + "\\md";
+    const ScopedEnv localAppData{"LOCALAPPDATA", (dir / "local").c_str()};
     WriteFile(dir / "user/pricory.ini", "[Settings]\r\nmain dir=" + folder + "\r\n");
     const platform::ProfileFiles profiles{{dir / "user", dir / "defaults"}};
     const std::string mainDir = app::ReadMainDir(profiles);
@@ -68,38 +70,40 @@ TEST(ReadMainDir, AValueWithoutItsBackslashIsGluedToEveryName) {
     WriteFile(folder + "sa.dat", "glued ad page");
     WriteFile(folder + "b.dat", "glued banner");
     EXPECT_THAT(ComposeCustom(mainDir), IsEmpty());
-    EXPECT_EQ(ReadFile(folder + "shopad\\shopperad.htm"), "glued ad page");
-    EXPECT_EQ(ReadFile(folder + "shopad\\banner.gif"), "glued banner");
+    EXPECT_EQ(ReadFile(dir / "local\\Pricory\\shopad\\shopperad.htm"), "glued ad page");
+    EXPECT_EQ(ReadFile(dir / "local\\Pricory\\shopad\\banner.gif"), "glued banner");
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing inside the folder itself";
 }
 
 // The functions write the whole file again and cut each of its lines at a
 // zero byte: here "other" would lose its "b", the junk lines their text.
-TEST(WindowsFolderSettings, AFileHoldingAZeroByteIsNotRewritten) {
-    const testsupport::RestoredFile settings{testsupport::WindowsFolder() + "\\pricory.ini"};
-    const platform::ProfileFiles profiles; // the bare names, as the programs use them
+TEST(UsersSettings, AFileHoldingAZeroByteIsNotRewritten) {
+    TempDir dir;
+    const ScopedEnv appData{"APPDATA", dir.path().c_str()};
+    std::filesystem::create_directories(dir / "Pricory");
+    const std::string settings = dir / "Pricory\\pricory.ini";
+    const platform::ProfileFiles profiles; // as the programs use them
     // The functions may keep what they read of a file, and must not now.
-    const auto forget = [] {
-        ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, "pricory.ini");
+    const auto forget = [&] {
+        ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, settings.c_str());
     };
     using namespace std::string_literals;
     const std::string odd =
         "junk\0lead\r\n[Settings]\r\nmain dir=C:\\Pricory\\\r\nother=a\0b\r\n\0tail\r\n"s;
-    forget();
-    WriteFile(settings.path(), odd);
+    WriteFile(settings, odd);
     EXPECT_EQ(app::ReadMainDir(profiles), "C:\\Pricory\\");
     EXPECT_FALSE(
         profiles.WriteString("Settings", "browser", "c:\\new\\browser.exe", "pricory.ini"));
     forget();
-    EXPECT_EQ(ReadFile(settings.path()), odd);
+    EXPECT_EQ(ReadFile(settings), odd);
 
     // Without one the write goes on as it always did.
     const std::string plain = "[Settings]\r\nmain dir=C:\\Pricory\\\r\nother=ab\r\n";
-    WriteFile(settings.path(), plain);
+    WriteFile(settings, plain);
     EXPECT_TRUE(profiles.WriteString("Settings", "browser", "c:\\new\\browser.exe", "pricory.ini"));
     forget();
     EXPECT_EQ(
-        ReadFile(settings.path()),
+        ReadFile(settings),
         "[Settings]\r\nmain dir=C:\\Pricory\\\r\nother=ab\r\nbrowser=c:\\new\\browser.exe\r\n");
 }
 

@@ -145,10 +145,13 @@ TEST_F(StartupTest, StartsWithTheFirstPageAndEndsWithZeroByTheCloseBox) {
     EXPECT_TRUE(application.errorsShown.empty());
 }
 
-TEST_F(StartupTest, WithoutSettingsMainDirIsEmptyAndTheHelpFileABareName) {
+// Linux looks in the current folder, bare names; Windows beside the program,
+// where its installer puts the data files.
+TEST_F(StartupTest, WithoutSettingsMainDirIsTheSystemsOwnAndTheHelpFileInIt) {
+    const std::string unset = testsupport::MainDirWhenUnset();
     const int status = RunWith([&] {
-        EXPECT_EQ(app::MainDir, "");
-        EXPECT_EQ(application.HelpFile(), "pricory.hlp>proc1");
+        EXPECT_EQ(app::MainDir, unset);
+        EXPECT_EQ(application.HelpFile(), unset + "pricory.hlp>proc1");
         ui->Click("Form1", "Button14");
     });
     EXPECT_EQ(status, 0);

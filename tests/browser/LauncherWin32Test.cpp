@@ -1,7 +1,8 @@
 // Show in Browser on Windows: the pages' associations set in the registry,
 // as an installed browser sets them, to programs of the test's own that
 // write down how they were started; a fake launcher first on PATH; the
-// settings files of the Windows folder, put back as they were at the end.
+// user's settings in a folder of the test's own, and those of the Windows
+// folder put back as they were at the end.
 #include "LauncherSystem.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
@@ -102,6 +103,8 @@ public:
         // Found by its bare name, as the system finds the launcher.
         ::SetEnvironmentVariableA("PATH", (bin + ";" + Environment("PATH")).c_str());
         ::SetEnvironmentVariableA("PRICORYTEST_RECORDS", records.c_str());
+        // The user's own settings, the launcher's included, are the test's.
+        ::SetEnvironmentVariableA("APPDATA", appData.c_str());
 
         arranged.files = files;
         arranged.pageBrowser = pageBrowser;
@@ -125,6 +128,7 @@ public:
     const std::string bin = In("bin");
     const std::string records = In("records");
     const std::string files = In("files");
+    const std::string appData = In("AppData\\Roaming");
     const std::string pageBrowser;
     const std::string upperIe;
     const std::string editor;
@@ -134,7 +138,8 @@ public:
     const Association pictures{".pricoryie", "PricoryLauncherTest.Ie", upperIe};
     const Association edited{".pricoryedit", "PricoryLauncherTest.Edit", editor};
     const Association goneProgram{".pricorygone", "PricoryLauncherTest.Gone", gone};
-    // The programs' own, in the Windows folder: shared by the prefix.
+    // The installation's defaults in the Windows folder, shared by the
+    // prefix: none while the tests run, so only the user's files count.
     const testsupport::RestoredFile pricoryIni{testsupport::WindowsFolder() + "\\pricory.ini"};
     const testsupport::RestoredFile navrunIni{testsupport::WindowsFolder() + "\\navrun.ini"};
     Arrangement arranged;
@@ -169,10 +174,15 @@ void ClearRecords() {
         std::filesystem::remove(entry.path());
 }
 
+std::string UsersSettingsFile(const char* file) {
+    return Desktop().appData + "\\Pricory\\" + file;
+}
+
 void RemoveSettings() {
     for (const char* file : {"pricory.ini", "navrun.ini"}) {
-        ForgetProfile(file);
-        ::DeleteFileA((testsupport::WindowsFolder() + "\\" + file).c_str());
+        const std::string path = UsersSettingsFile(file);
+        ForgetProfile(path.c_str());
+        ::DeleteFileA(path.c_str());
     }
 }
 
@@ -181,8 +191,8 @@ platform::ProfileFiles Profiles() {
 }
 
 std::string Settings(const char* file) {
-    ForgetProfile(file);
-    const std::string path = testsupport::WindowsFolder() + "\\" + file;
+    const std::string path = UsersSettingsFile(file);
+    ForgetProfile(path.c_str());
     return testsupport::Exists(path) ? ReadFile(path) : "(none)";
 }
 

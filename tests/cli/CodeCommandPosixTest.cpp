@@ -176,16 +176,18 @@ TEST_F(PricoryCode, AnAdFolderThatCannotBeFilledIsToldWithStatusThree) {
                                userAdFolder + "/shopperad.htm: No such file or directory\n");
     EXPECT_EQ(ReadFile(userAdFolder + "/banner.gif"), "banner") << "the other copy is made";
 
-    const std::string nowhere = dir / "no-such-folder/ad";
+    // A file where a folder above the ad folder should be.
+    WriteFile(dir / "blocked", "a file");
+    const std::string nowhere = dir / "blocked/ad";
     const auto unmade =
         Run({"--custom", "--home", "http://www.example.com/", "--ad-folder", nowhere});
     EXPECT_EQ(unmade.exitStatus, 3);
     EXPECT_EQ(unmade.out, good.out);
     EXPECT_EQ(std::count(unmade.err.begin(), unmade.err.end(), '\n'), 3) << unmade.err;
-    EXPECT_TRUE(unmade.err.starts_with("pricory-code: cannot make the folder " + nowhere +
-                                       ": No such file or directory\n"))
+    EXPECT_TRUE(unmade.err.starts_with("pricory-code: cannot make the folder " + (dir / "blocked") +
+                                       ": File exists\n"))
         << unmade.err;
-    EXPECT_FALSE(Exists(dir / "no-such-folder")) << "only the last level is made";
+    EXPECT_EQ(ReadFile(dir / "blocked"), "a file");
 }
 
 } // namespace

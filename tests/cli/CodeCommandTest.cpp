@@ -1,5 +1,6 @@
 #include "PricoryCodeTest.h"
 #include "ShopCodeText.h"
+#include "support/SystemRules.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -70,6 +71,51 @@ TEST_F(PricoryCodeEverywhere, DoubleDashEndsTheOptions) {
     const auto compact = Run({"--compact", "--"});
     EXPECT_EQ(compact.exitStatus, 0) << compact.err;
     EXPECT_EQ(compact.out, testsupport::GoldenShopCode("standard-compact.htm"));
+}
+
+// A site's folder named before it exists is made, as mkdir -p makes it:
+// named from the current folder or in full, with one level missing or many.
+TEST_F(PricoryCodeEverywhere, TheAdFolderOptionMakesTheFoldersAboveIt) {
+    GiveDataFiles(dir / "data");
+    const std::string sep{testsupport::Separator()};
+    const struct {
+        std::string option;
+        std::string made;
+    } cases[] = {
+        {"site/ads", dir / "site" + sep + "ads"},
+        {"web" + sep + "shop" + sep + "ads" + sep, dir / "web" + sep + "shop" + sep + "ads"},
+        {dir / "deep" + sep + "er" + sep + "ads", dir / "deep" + sep + "er" + sep + "ads"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Run({"--custom", "--home", "http://www.example.com/", "--main-dir",
+                            dir / "data", "--ad-folder", c.option},
+                           dir.path());
+        EXPECT_EQ(r.exitStatus, 0) << c.option << ": " << r.err;
+        EXPECT_EQ(r.err, "") << c.option;
+        EXPECT_EQ(testsupport::ReadFile(c.made + sep + "shopperad.htm"), "ad page") << c.option;
+        EXPECT_EQ(testsupport::ReadFile(c.made + sep + "banner.gif"), "banner") << c.option;
+    }
+}
+
+// What --help says of the folders is this system's: no Linux folder on
+// Windows, no Windows one on Linux.
+TEST_F(PricoryCodeEverywhere, HelpNamesThisSystemsOwnFolders) {
+    const std::string help = Run({"--help"}).out;
+    const struct {
+        const char* words;
+        bool onLinux;
+        bool onWindows;
+    } cases[] = {
+        {"~/.local/share", true, false},           {"$XDG_DATA_HOME", true, false},
+        {"~/.config/pricory", true, false},        {"%LOCALAPPDATA%\\Pricory\\shopad", false, true},
+        {"%APPDATA%\\Pricory", false, true},       {"Windows folder", false, true},
+        {"with the folders above it", true, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(help.find(c.words) != std::string::npos,
+                  testsupport::PerSystem(c.onLinux, c.onWindows))
+            << c.words << "\n"
+            << help;
 }
 
 TEST_F(PricoryCodeEverywhere, AFailedWriteIsAFailure) {

@@ -4,14 +4,17 @@
 #include "shopcode/ComposeShopCode.h"
 #include "support/CrLfLines.h"
 #include "support/RestoredFile.h"
+#include "support/SystemRules.h"
 #include "support/WindowsFolder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <windows.h>
 
+using testsupport::AsSystemPath;
 using testsupport::ProgramResult;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
@@ -24,18 +27,26 @@ bool IsThere(const std::string& path) {
 
 const std::string Home = "http://www.example.com/";
 
-// "pricory.ini" is the Windows folder's, one for every program of the prefix:
-// the tests that write it hold ctest's lock on it, and each puts back what it
-// found there.
+// The user's own "pricory.ini" and ad folder are below the test's folder
+// (APPDATA, LOCALAPPDATA); the installer's "main dir" is in the Windows
+// folder's "pricory.ini", one for every program of the prefix: the tests
+// that write it hold ctest's lock on it, and each puts back what it found.
 class PricoryCode : public PricoryCodeTest {
 protected:
     const testsupport::RestoredFile restored{testsupport::WindowsFolder() + "\\pricory.ini"};
     const std::string& settings = restored.path();
+    std::string userSettings = appData + "\\Pricory\\pricory.ini";
+    std::string adFolder = localAppData + "\\Pricory\\shopad";
     std::string data = In("data");
 
     std::string In(const std::string& name) const { return dir.path() + "\\" + name; }
+    // As the installer writes it.
     void GiveMainDir(const std::string& mainDir) {
         WriteFile(settings, "[Settings]\r\nmain dir=" + mainDir + "\r\n");
+    }
+    void GiveUserSettings(const std::string& contents) {
+        std::filesystem::create_directories(appData + "\\Pricory");
+        WriteFile(userSettings, contents);
     }
     ProgramResult RunCustom(std::vector<std::string> more = {}, std::string workingDir = "") {
         std::vector<std::string> args = {"--custom", "--home", Home};
@@ -44,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(PricoryCode, TheAdFolderIsShopadInTheInstallFolder) {
+TEST_F(PricoryCode, TheAdFolderIsTheUsersOwnInLocalAppData) {
     GiveDataFiles(data);
     GiveMainDir(data + "\\");
     const auto r = RunCustom({"--compact", "--title", "Joe's \"Best\" %s"});
@@ -55,9 +66,11 @@ TEST_F(PricoryCode, TheAdFolderIsShopadInTheInstallFolder) {
     EXPECT_EQ(lines[5], "<input type=\"hidden\" name=\"home\" value=\"http://www.example.com/\">");
     EXPECT_EQ(lines[6],
               "<input type=\"hidden\" name=\"title\" value=\"Joe's &quot;Best&quot; %s\">");
-    EXPECT_EQ(ReadFile(data + "\\shopad\\shopperad.htm"), "ad page");
-    EXPECT_EQ(ReadFile(data + "\\shopad\\banner.gif"), "banner");
+    EXPECT_EQ(ReadFile(adFolder + "\\shopperad.htm"), "ad page");
+    EXPECT_EQ(ReadFile(adFolder + "\\banner.gif"), "banner");
+    EXPECT_FALSE(IsThere(data + "\\shopad")) << "the install folder is not the user's";
     EXPECT_FALSE(IsThere(dataHome)) << "no data home on Windows";
+    EXPECT_FALSE(IsThere(appData)) << "nothing is written into the settings";
 }
 
 // The installer always wrote the backslash; a value without one is glued to
@@ -68,8 +81,35 @@ TEST_F(PricoryCode, MainDirIsUsedAsItStands) {
     GiveMainDir(data);
     const auto r = RunCustom();
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(ReadFile(In("datashopad\\shopperad.htm")), "glued ad page");
-    EXPECT_EQ(ReadFile(In("datashopad\\banner.gif")), "glued banner");
+    EXPECT_EQ(ReadFile(adFolder + "\\shopperad.htm"), "glued ad page");
+    EXPECT_EQ(ReadFile(adFolder + "\\banner.gif"), "glued banner");
+}
+
+// The user's file comes first, key by key; the Windows folder's fills in
+// what it lacks.
+TEST_F(PricoryCode, TheUsersSettingsWinOverTheWindowsFolderKeyByKey) {
+    GiveDataFiles(data);
+    GiveDataFiles(In("mine"));
+    GiveMainDir(data + "\\");
+    const struct {
+        const char* what;
+        std::string user;
+        std::string used;
+    } cases[] = {
+        {"own main dir", "[Settings]\r\nmain dir=" + In("mine") + "\\\r\n", In("mine")},
+        {"only a browser", "[Settings]\r\nbrowser=c:\\b.exe\r\n", data},
+        {"another section", "[Other]\r\nmain dir=" + In("mine") + "\\\r\n", data},
+        {"no file", "", data},
+    };
+    for (const auto& c : cases) {
+        ::DeleteFileA(userSettings.c_str());
+        if (!c.user.empty())
+            GiveUserSettings(c.user);
+        WriteFile(c.used + "\\sa.dat", c.what);
+        const auto r = RunCustom();
+        ASSERT_EQ(r.exitStatus, 0) << c.what << ": " << r.err;
+        EXPECT_EQ(ReadFile(adFolder + "\\shopperad.htm"), c.what);
+    }
 }
 
 TEST_F(PricoryCode, BareCustomIsRefusedAndTouchesNothing) {
@@ -79,6 +119,7 @@ TEST_F(PricoryCode, BareCustomIsRefusedAndTouchesNothing) {
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "You must enter your home page URL.\r\n");
+    EXPECT_FALSE(IsThere(localAppData));
     EXPECT_FALSE(IsThere(data + "\\shopad"));
 }
 
@@ -87,22 +128,36 @@ TEST_F(PricoryCode, MainDirOptionIsAFolderAndWinsOverTheSetting) {
     GiveMainDir(data + "\\");
     const auto r = RunCustom({"--main-dir", In("other")});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(ReadFile(In("other\\shopad\\banner.gif")), "banner");
+    EXPECT_EQ(ReadFile(adFolder + "\\banner.gif"), "banner");
     EXPECT_FALSE(IsThere(data));
 }
 
-// Without "pricory.ini", or with "main dir" missing from it, every name is
-// taken in the current folder.
-TEST_F(PricoryCode, NoMainDirUsesTheCurrentFolder) {
-    for (const char* contents : {static_cast<const char*>(nullptr), "[Settings]\r\nother=1\r\n"}) {
+// Without "pricory.ini", with "main dir" missing from it or empty, the data
+// files are the ones beside the program, wherever it runs from.
+TEST_F(PricoryCode, NoMainDirMeansTheProgramsOwnFolder) {
+    const std::string program = In("Program Folder");
+    GiveDataFiles(program);
+    ASSERT_TRUE(::CopyFileA(AsSystemPath(PricoryCodeExe()).c_str(),
+                            (program + "\\pricory-code.exe").c_str(), FALSE));
+    GiveDataFiles(In("cwd"));
+    WriteFile(In("cwd\\sa.dat"), "the current folder's");
+    for (const char* contents :
+         {static_cast<const char*>(nullptr), "[Settings]\r\nother=1\r\n",
+          "[Settings]\r\nmain dir=\r\n", "[Settings]\r\nmain dir= \"\" \r\n"}) {
+        ::DeleteFileA(settings.c_str());
         if (contents)
             WriteFile(settings, contents);
-        const std::string cwd = In(contents ? "cwd-no-key" : "cwd-no-file");
-        GiveDataFiles(cwd);
-        const auto r = RunCustom({}, cwd);
-        ASSERT_EQ(r.exitStatus, 0) << r.err;
-        EXPECT_EQ(ReadFile(cwd + "\\shopad\\shopperad.htm"), "ad page") << cwd;
-        EXPECT_EQ(ReadFile(cwd + "\\shopad\\banner.gif"), "banner") << cwd;
+        ::DeleteFileA((adFolder + "\\shopperad.htm").c_str());
+        testsupport::ProgramRun run;
+        run.program = program + "\\pricory-code.exe";
+        run.args = {"--custom", "--home", Home};
+        run.env = {{"APPDATA", appData}, {"LOCALAPPDATA", localAppData}};
+        run.workingDir = In("cwd");
+        const auto r = testsupport::RunProgram(run);
+        const char* what = contents ? contents : "no file";
+        ASSERT_EQ(r.exitStatus, 0) << what << r.err;
+        EXPECT_EQ(ReadFile(adFolder + "\\shopperad.htm"), "ad page") << what;
+        EXPECT_EQ(ReadFile(adFolder + "\\banner.gif"), "banner") << what;
     }
 }
 
@@ -117,7 +172,7 @@ TEST_F(PricoryCode, AdFolderOptionPutsTheTwoFilesThere) {
                   "ad page");
     }
     EXPECT_EQ(ReadFile(In("site\\ad2\\banner.gif")), "banner");
-    EXPECT_FALSE(IsThere(data + "\\shopad")) << "the install folder's is passed over";
+    EXPECT_FALSE(IsThere(localAppData)) << "the user's ad folder is passed over";
 }
 
 TEST_F(PricoryCode, AMissingDataFileIsToldWithStatusThree) {
@@ -126,19 +181,19 @@ TEST_F(PricoryCode, AMissingDataFileIsToldWithStatusThree) {
     const auto good = RunCustom();
     ASSERT_EQ(good.exitStatus, 0) << good.err;
     ::DeleteFileA((data + "\\sa.dat").c_str());
-    ::DeleteFileA((data + "\\shopad\\shopperad.htm").c_str());
+    ::DeleteFileA((adFolder + "\\shopperad.htm").c_str());
 
     const auto missing = RunCustom();
     EXPECT_EQ(missing.exitStatus, 3);
     EXPECT_EQ(missing.out, good.out) << "the code is printed all the same";
     const std::string told =
-        "pricory-code: cannot copy " + data + "\\sa.dat to " + data + "\\shopad\\shopperad.htm: ";
+        "pricory-code: cannot copy " + data + "\\sa.dat to " + adFolder + "\\shopperad.htm: ";
     EXPECT_TRUE(missing.err.starts_with(told)) << missing.err;
     EXPECT_TRUE(missing.err.ends_with("\r\n")) << missing.err;
     EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
     EXPECT_GT(missing.err.size(), told.size() + 2) << "the system's reason follows";
-    EXPECT_FALSE(IsThere(data + "\\shopad\\shopperad.htm"));
-    EXPECT_EQ(ReadFile(data + "\\shopad\\banner.gif"), "banner") << "the other copy is made";
+    EXPECT_FALSE(IsThere(adFolder + "\\shopperad.htm"));
+    EXPECT_EQ(ReadFile(adFolder + "\\banner.gif"), "banner") << "the other copy is made";
 }
 
 // The profile functions read a read-only file as any other.
@@ -148,7 +203,7 @@ TEST_F(PricoryCode, AReadOnlySettingsFileIsRead) {
     ASSERT_TRUE(::SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_READONLY));
     const auto r = RunCustom();
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(ReadFile(data + "\\shopad\\shopperad.htm"), "ad page");
+    EXPECT_EQ(ReadFile(adFolder + "\\shopperad.htm"), "ad page");
 }
 
 // Started through the wide functions, as the system's shell starts it: the
@@ -165,7 +220,7 @@ TEST_F(PricoryCode, AWideCommandLineCarriesCharactersOutsideTheCodePage) {
     EXPECT_EQ(lines[5], "<input type=\"hidden\" name=\"home\" value=\"http://&#233;.com/\">");
     EXPECT_EQ(lines[6], "<input type=\"hidden\" name=\"title\" "
                         "value=\"&#321;&#243;d&#378; &#26085;&#26412; Caf&#233;\">");
-    EXPECT_EQ(ReadFile(data + "\\shopad\\banner.gif"), "banner");
+    EXPECT_EQ(ReadFile(adFolder + "\\banner.gif"), "banner");
 }
 
 // A lone surrogate is no character: no UTF-8 holds it, and taking it as
@@ -188,7 +243,7 @@ TEST_F(PricoryCode, ALoneSurrogateOnTheCommandLineIsAWrongCommandLine) {
     ::CloseHandle(info.hThread);
     ::CloseHandle(info.hProcess);
     EXPECT_EQ(status, 2u);
-    EXPECT_FALSE(IsThere(data + "\\shopad")) << "nothing is touched";
+    EXPECT_FALSE(IsThere(adFolder)) << "nothing is touched";
 }
 
 // The folders are used through the system's "A" functions: a name they can
@@ -205,7 +260,7 @@ TEST_F(PricoryCode, AFolderNameOutsideTheCodePageIsRefusedAndTouchesNothing) {
     EXPECT_EQ(r.err, "pricory-code: a folder name this system cannot use in option "
                      "'--ad-folder'; try 'pricory-code --help'\r\n");
     EXPECT_EQ(::GetFileAttributesW((wideDir + L"\\\u65E5\u672C").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_FALSE(IsThere(data + "\\shopad")) << "nothing is touched";
+    EXPECT_FALSE(IsThere(adFolder)) << "nothing is touched";
 
     // A letter of the code page names its own folder.
     BOOL lost = FALSE;
@@ -221,8 +276,7 @@ TEST_F(PricoryCode, AFolderNameOutsideTheCodePageIsRefusedAndTouchesNothing) {
 }
 
 // "main dir" is read into 256 bytes, as it always was: of a longer value the
-// first 255 characters name the folder, and the ad folder's names, longer
-// than a path may be for the system's "A" functions, are refused by it.
+// first 255 characters name the folder the data files are copied from.
 TEST_F(PricoryCode, AMainDirOf300CharactersIsCutTo255) {
     const std::string base = In("");
     const std::string value = base + std::string(300 - base.size(), 'm');
@@ -232,10 +286,11 @@ TEST_F(PricoryCode, AMainDirOf300CharactersIsCutTo255) {
     const auto plain = RunCustom({"--main-dir", In("nothing")});
     EXPECT_EQ(r.out, plain.out) << "the code does not depend on the folder";
     const std::string cut = value.substr(0, 255);
-    EXPECT_TRUE(r.err.starts_with("pricory-code: cannot make the folder " + cut + "shopad: "))
+    EXPECT_TRUE(r.err.starts_with("pricory-code: cannot copy " + cut + "sa.dat to " + adFolder +
+                                  "\\shopperad.htm: "))
         << r.err;
     EXPECT_EQ(r.err.find(value), std::string::npos) << "only the cut value is used";
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
 }
 
 std::string AllBytes() {
@@ -295,13 +350,13 @@ TEST_P(HostileEntries, ReachTheCodeWhole) {
     shopcode::ShopEntries entries{true, false, "MYSITE Comparison Shopper", Home, logo};
     entries.*c.box = platform::SystemTextToUtf8(c.value);
     NoFiles files;
-    const std::vector<std::string> adFolder{"shopad"};
-    const auto composed = shopcode::ComposeShopCode(entries, "", adFolder, files);
+    const std::vector<std::string> nowhere{"shopad"};
+    const auto composed = shopcode::ComposeShopCode(entries, "", nowhere, files);
     ASSERT_TRUE(std::holds_alternative<shopcode::ShopCode>(composed));
     const std::string& expected = std::get<shopcode::ShopCode>(composed).text;
     ASSERT_EQ(testsupport::CrLfLines(expected).size(), 35u);
     EXPECT_EQ(r.out, expected) << "a character was lost or changed on the way";
-    EXPECT_EQ(ReadFile(data + "\\shopad\\banner.gif"), "banner");
+    EXPECT_EQ(ReadFile(adFolder + "\\banner.gif"), "banner");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, HostileEntries, ::testing::ValuesIn(EntryCases()),

@@ -11,8 +11,8 @@
 
 // pricory-code as it is started: the built program, with a home, settings
 // folder and data home of the test's own, so nothing of the machine's user
-// leaks in and nothing is left in it. Where the settings are the Windows
-// folder's, those variables are passed over.
+// leaks in and nothing is left in it; each system takes the variables it
+// knows.
 class PricoryCodeTest : public ::testing::Test {
 protected:
     // The built program, named from this test's folder.
@@ -23,6 +23,9 @@ protected:
     testsupport::TempDir dir;
     std::string config = dir / "config";
     std::string dataHome = dir / "data-home";
+    // Where Windows keeps the user's own settings and files.
+    std::string appData = dir / "Roaming";
+    std::string localAppData = dir / "Local";
 
     // Started through the wide functions, as Windows' shell starts programs:
     // args are UTF-8. Elsewhere the same as Run.
@@ -35,7 +38,11 @@ protected:
         run.wide = wide;
         run.program = PricoryCodeExe();
         run.args = std::move(args);
-        run.env = {{"HOME", dir.path()}, {"XDG_CONFIG_HOME", config}, {"XDG_DATA_HOME", dataHome}};
+        run.env = {{"HOME", dir.path()},
+                   {"XDG_CONFIG_HOME", config},
+                   {"XDG_DATA_HOME", dataHome},
+                   {"APPDATA", appData},
+                   {"LOCALAPPDATA", localAppData}};
         run.workingDir = std::move(workingDir);
         return testsupport::RunProgram(run);
     }

@@ -1,6 +1,7 @@
 // The installed wizard as a user meets it: pricory.exe started from the
 // install folder that "cmake --install" laid out, its "main dir" in the
-// Windows folder's "pricory.ini" as the installer writes it, and driven from
+// Windows folder's "pricory.ini" as the installer writes it, the user's own
+// settings and ad folder in the user's folders, and driven from
 // this process through the system's window functions alone. The folder and a
 // work folder of the test's own come from run-installed.sh, which lays them
 // out and runs each group of cases under a time limit.
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -158,15 +160,23 @@ private:
     bool set_ = false;
 };
 
-// The settings files of the Windows folder and the ".htm" association are
-// shared by every program of the prefix: ctest's locks keep the other tests
-// away, and each is put back as it was found.
+// The user's own folders (APPDATA, LOCALAPPDATA) are in the work folder,
+// emptied for each case, and given to the programs started. The settings
+// files of the Windows folder, the installation's defaults, and the ".htm"
+// association are shared by every program of the prefix: ctest's locks keep
+// the other tests away, and each is put back as it was found.
 class InstalledWizard : public ::testing::Test {
 protected:
     const std::string install = FromEnvironment("PRICORYTEST_INSTALL_FOLDER");
     const std::string work = FromEnvironment("PRICORYTEST_WORK_FOLDER");
-    const testsupport::RestoredFile settings{testsupport::WindowsFolder() + "\\pricory.ini"};
-    const testsupport::RestoredFile launcherSettings{testsupport::WindowsFolder() + "\\navrun.ini"};
+    const testsupport::RestoredFile installed{testsupport::WindowsFolder() + "\\pricory.ini"};
+    const testsupport::RestoredFile installedLauncher{testsupport::WindowsFolder() +
+                                                      "\\navrun.ini"};
+    const std::string appData = work + "\\AppData\\Roaming";
+    const std::string localAppData = work + "\\AppData\\Local";
+    const std::string settings = appData + "\\Pricory\\pricory.ini";
+    const std::string launcherSettings = appData + "\\Pricory\\navrun.ini";
+    const std::string adFolder = localAppData + "\\Pricory\\shopad";
     // Under a folder named as the browser the wizard recognises by its path.
     const std::string browser = work + "\\Netscape\\browser.exe";
     const std::string record = work + "\\browser-record.txt";
@@ -183,9 +193,16 @@ protected:
         ASSERT_TRUE(::CopyFileA((platform::ExecutableDir() + "\\pricorytest-recorder.exe").c_str(),
                                 browser.c_str(), FALSE));
         ::DeleteFileA(record.c_str());
+        std::error_code ec;
+        std::filesystem::remove_all(work + "\\AppData", ec);
+        ASSERT_FALSE(ec) << ec.message();
     }
 
     void TearDown() override { ShowWhatWasSeen(); }
+
+    testsupport::EnvironmentChanges UsersFolders() const {
+        return {{"APPDATA", appData}, {"LOCALAPPDATA", localAppData}};
+    }
 
     // Once, while the program still runs: its windows as the case left them.
     void ShowWhatWasSeen() {
@@ -198,13 +215,20 @@ protected:
 
     // "main dir" as the installer writes it: the folder with its backslash.
     void GiveMainDir(const std::string& value) {
-        WriteFile(settings.path(), "[Settings]\r\nmain dir=" + value + "\r\n");
+        WriteFile(installed.path(), "[Settings]\r\nmain dir=" + value + "\r\n");
+    }
+    void GiveUserSettings(const std::string& contents) {
+        std::filesystem::create_directories(appData + "\\Pricory");
+        WriteFile(settings, contents);
     }
 
     void Start(const std::string& workingDir = {}) {
         program = std::make_unique<outside::StartedProgram>(
             install + "\\pricory.exe",
-            testsupport::EnvironmentChanges{{"PRICORYTEST_RECORD", record}}, workingDir);
+            testsupport::EnvironmentChanges{{"PRICORYTEST_RECORD", record},
+                                            {"APPDATA", appData},
+                                            {"LOCALAPPDATA", localAppData}},
+            workingDir);
         main = outside::WaitForMainWindow(*program, WideFormClass, "Pricory");
         ASSERT_NE(main, nullptr) << "no main window; the program showed:\n"
                                  << outside::Describe(program->Id());
@@ -316,6 +340,7 @@ protected:
         run.program = install + "\\pricory-code.exe";
         run.args = std::move(args);
         run.workingDir = workingDir;
+        run.env = UsersFolders();
         return testsupport::RunProgram(run).out;
     }
 
@@ -384,12 +409,13 @@ TEST_P(InstalledWizardCode, CopyPutsWhatTheCodeCommandPrintsOnTheClipboard) {
     })) << "nothing on the clipboard";
 
     if (c.custom) {
-        // The ad folder, in the install folder, before pricory-code makes it.
-        EXPECT_EQ(ReadFile(install + "\\shopad\\shopperad.htm"), ReadFile(install + "\\sa.dat"));
-        EXPECT_EQ(ReadFile(install + "\\shopad\\banner.gif"), ReadFile(install + "\\b.dat"));
+        // The user's own ad folder, before pricory-code fills it again.
+        EXPECT_EQ(ReadFile(adFolder + "\\shopperad.htm"), ReadFile(install + "\\sa.dat"));
+        EXPECT_EQ(ReadFile(adFolder + "\\banner.gif"), ReadFile(install + "\\b.dat"));
     } else {
-        EXPECT_FALSE(Exists(install + "\\shopad")) << "the standard code touches no file";
+        EXPECT_FALSE(Exists(localAppData)) << "the standard code touches no file";
     }
+    EXPECT_FALSE(Exists(install + "\\shopad")) << "the install folder is not the user's";
     const std::string printed = CodeCommandOutput(options);
     ASSERT_FALSE(testsupport::CrLfLines(printed).empty()) << "pricory-code printed:\n" << printed;
     ExpectSameBytes(copied.value_or(""), printed);
@@ -431,7 +457,7 @@ TEST_F(InstalledWizardHome, NextWithTheInitialHomePageWarnsThenFocusesTheBox) {
         << outside::TextOf(outside::FocusIn(main)) << "\"";
     EXPECT_FALSE(::IsWindowVisible(Memo())) << "the first page stays";
     EXPECT_FALSE(::IsWindowEnabled(Button("&< Back")));
-    EXPECT_FALSE(Exists(install + "\\shopad")) << "nothing was composed";
+    EXPECT_FALSE(Exists(localAppData)) << "nothing was composed";
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
 }
 
@@ -441,19 +467,23 @@ using InstalledWizardBrowser = InstalledWizard;
 // the wizard records it, and the launcher hands it the installed page.
 TEST_F(InstalledWizardBrowser, ShowInBrowserReachesTheBrowserThroughTheLauncher) {
     GiveMainDir(install + "\\");
+    const std::string defaults = ReadFile(installed.path());
     ASSERT_NO_FATAL_FAILURE(Start());
     const auto words = ShowInBrowserToTheFake();
     ASSERT_EQ(words.size(), 2u);
     EXPECT_EQ(words[1], InstalledPageAddress());
 
     // The path is lower-cased before anything is recorded, the short form
-    // taken of that.
+    // taken of that; both go into the user's own files, which navrun.exe
+    // reads, and the installation's stay as they were.
     const std::string lowered = platform::LowerAscii(browser);
-    EXPECT_EQ(ProfileString(settings.path(), "Settings", "browser"), lowered);
-    EXPECT_EQ(ProfileString(settings.path(), "Settings", "main dir"), install + "\\");
-    EXPECT_EQ(ProfileString(launcherSettings.path(), "WWW-BROWSER", "PATH"), ShortForm(lowered));
+    EXPECT_EQ(ProfileString(settings, "Settings", "browser"), lowered);
+    EXPECT_EQ(ProfileString(settings, "Settings", "main dir"), "") << "the installer's alone";
+    EXPECT_EQ(ProfileString(launcherSettings, "WWW-BROWSER", "PATH"), ShortForm(lowered));
     EXPECT_NE(ShortForm(lowered), lowered) << "the work folder's name has a short form";
-    EXPECT_EQ(ProfileString(launcherSettings.path(), "WWW-BROWSER", "USER SET"), "Y");
+    EXPECT_EQ(ProfileString(launcherSettings, "WWW-BROWSER", "USER SET"), "Y");
+    EXPECT_EQ(ReadFile(installed.path()), defaults) << "byte for byte";
+    EXPECT_FALSE(Exists(installedLauncher.path()));
     EXPECT_TRUE(platform::EqualsIgnoringAsciiCase(words[0], ShortForm(lowered))) << words[0];
     EXPECT_TRUE(outside::TopWindows(program->Id(), BoxClass).empty()) << "no message";
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
@@ -486,7 +516,7 @@ TEST_F(InstalledWizardBadInput, AMainDirOf300CharactersIsCutTo255) {
     ASSERT_LT(install.size(), 240u);
     const std::string value = install + "\\" + std::string(300 - install.size() - 1, 'm');
     GiveMainDir(value);
-    const std::string written = ReadFile(settings.path());
+    const std::string written = ReadFile(installed.path());
     const std::string cut = value.substr(0, 255);
     ASSERT_NO_FATAL_FAILURE(Start());
 
@@ -504,38 +534,36 @@ TEST_F(InstalledWizardBadInput, AMainDirOf300CharactersIsCutTo255) {
                     CodeCommandOutput({"--custom", "--home", "http://www.example.com/"}));
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
     EXPECT_FALSE(BrowserWords(500)) << "no browser was started";
-    EXPECT_EQ(ReadFile(settings.path()), written) << "the settings file is as it was";
+    EXPECT_EQ(ReadFile(installed.path()), written) << "the settings file is as it was";
+    EXPECT_FALSE(Exists(appData)) << "nothing was recorded";
 }
 
-// Without "pricory.ini" every name is a bare one, in the folder the program
-// was started in (as a shortcut's "Start in" gives it): the ad folder is
-// made there, and the page there is shown.
-TEST_F(InstalledWizardBadInput, WithoutTheSettingsFileTheCurrentFolderServes) {
-    ASSERT_FALSE(Exists(settings.path()));
+// Without "pricory.ini" the data files are the ones beside the program,
+// whatever folder it was started in (as a shortcut's "Start in" gives it):
+// the ad folder is filled from there, and the page there is shown.
+TEST_F(InstalledWizardBadInput, WithoutTheSettingsFileTheProgramsFolderServes) {
+    ASSERT_FALSE(Exists(installed.path()));
     const std::string folder = work + "\\start-in";
-    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
-    for (const char* name : {"shopper.htm", "sa.dat", "b.dat", "pricory.hlp"})
-        ASSERT_TRUE(
-            ::CopyFileA((install + "\\" + name).c_str(), (folder + "\\" + name).c_str(), FALSE));
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    WriteFile(folder + "\\b.dat", "not the installed banner");
     ASSERT_NO_FATAL_FAILURE(Start(folder));
 
     ASSERT_NO_FATAL_FAILURE(TickCustom());
     HWND home = outside::ControlLabelledBy(main, "Your Home Page URL");
     ASSERT_TRUE(outside::SetText(home, "http://www.example.com/"));
     ASSERT_NO_FATAL_FAILURE(NextToTheCode());
-    EXPECT_EQ(ReadFile(folder + "\\shopad\\banner.gif"), ReadFile(install + "\\b.dat"));
+    EXPECT_EQ(ReadFile(adFolder + "\\banner.gif"), ReadFile(install + "\\b.dat"));
     EXPECT_FALSE(Exists(install + "\\shopad"));
-    EXPECT_FALSE(Exists(settings.path())) << "composing writes no settings";
+    EXPECT_FALSE(Exists(folder + "\\shopad"));
+    EXPECT_FALSE(Exists(settings)) << "composing writes no settings";
 
     ASSERT_NO_FATAL_FAILURE(Press("&< Back"));
     const auto words = ShowInBrowserToTheFake();
     ASSERT_EQ(words.size(), 2u);
-    // The launcher was started with the bare name and makes it whole with
-    // the folder it was started in, the wizard's.
-    EXPECT_TRUE(platform::EqualsIgnoringAsciiCase(words[1], AddressOf(folder + "\\shopper.htm")))
-        << words[1];
-    EXPECT_EQ(ProfileString(settings.path(), "Settings", "browser"), platform::LowerAscii(browser));
+    EXPECT_EQ(words[1], InstalledPageAddress());
+    EXPECT_EQ(ProfileString(settings, "Settings", "browser"), platform::LowerAscii(browser));
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
+    EXPECT_FALSE(Exists(installed.path()));
 }
 
 // A data file gone from the install folder: the page cannot be looked up, so
@@ -559,34 +587,35 @@ TEST_F(InstalledWizardBadInput, AMissingPageSendsTheUserToTheOptions) {
     ExpectSameBytes(outside::TextOf(Memo()), CodeCommandOutput({}));
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
     EXPECT_FALSE(BrowserWords(500)) << "no browser was started";
-    EXPECT_FALSE(Exists(launcherSettings.path())) << "no browser was recorded";
-    EXPECT_EQ(ProfileString(settings.path(), "Settings", "browser"), "");
+    EXPECT_FALSE(Exists(launcherSettings)) << "no browser was recorded";
+    EXPECT_EQ(ProfileString(settings, "Settings", "browser"), "");
 }
 
-// A read-only "pricory.ini" is read as any other; the browser's record in it
-// is refused by the system (where it refuses) and the page is shown all the
-// same.
+// A read-only "pricory.ini" of the user's is read as any other; the
+// browser's record in it is refused by the system (where it refuses) and the
+// page is shown all the same.
 TEST_F(InstalledWizardBadInput, AReadOnlySettingsFileStillStartsAndShowsThePage) {
-    GiveMainDir(install + "\\");
-    const std::string written = ReadFile(settings.path());
-    ASSERT_TRUE(::SetFileAttributesA(settings.path().c_str(), FILE_ATTRIBUTE_READONLY));
-    const bool refused = ReadOnlyFilesRefuseWrites(settings.path());
+    GiveMainDir(work + "\\nowhere\\");
+    GiveUserSettings("[Settings]\r\nmain dir=" + install + "\\\r\n");
+    const std::string written = ReadFile(settings);
+    ASSERT_TRUE(::SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_READONLY));
+    const bool refused = ReadOnlyFilesRefuseWrites(settings);
     ASSERT_NO_FATAL_FAILURE(Start());
 
     const auto words = ShowInBrowserToTheFake();
     ASSERT_EQ(words.size(), 2u);
-    EXPECT_EQ(words[1], InstalledPageAddress());
-    EXPECT_EQ(ProfileString(launcherSettings.path(), "WWW-BROWSER", "USER SET"), "Y");
+    EXPECT_EQ(words[1], InstalledPageAddress()) << "the user's main dir wins";
+    EXPECT_EQ(ProfileString(launcherSettings, "WWW-BROWSER", "USER SET"), "Y");
     ASSERT_NO_FATAL_FAILURE(NextToTheCode());
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
     if (refused) {
-        EXPECT_EQ(ReadFile(settings.path()), written) << "the read-only file is as it was";
+        EXPECT_EQ(ReadFile(settings), written) << "the read-only file is as it was";
     } else {
-        EXPECT_EQ(ReadFile(settings.path()),
-                  written + "browser=" + platform::LowerAscii(browser) + "\r\n")
+        EXPECT_EQ(ReadFile(settings), written + "browser=" + platform::LowerAscii(browser) + "\r\n")
             << "the system let the browser's record in; nothing else changed";
     }
-    EXPECT_NE(::GetFileAttributesA(settings.path().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_NE(::GetFileAttributesA(settings.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    ::SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace

@@ -73,9 +73,10 @@ TEST_P(ProgramResources, CarryTheIconTheVersionAndTheManifest) {
         << manifest;
     EXPECT_NE(manifest.find("<dpiAware"), std::string::npos) << manifest;
     EXPECT_NE(manifest.find(">true</dpiAware>"), std::string::npos) << manifest;
-    // An execution level would turn file virtualisation off, and the writes
-    // into the Windows folder and the install folder would fail.
-    EXPECT_EQ(manifest.find("requestedExecutionLevel"), std::string::npos) << manifest;
+    // Without it Windows would redirect a failed write to a hidden copy of
+    // the user's; the programs write only the user's own files.
+    EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos)
+        << manifest;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramResources, ::testing::Values(PRICORY_WINDOWS_PROGRAMS),

@@ -40,13 +40,19 @@ for spec in "$@"; do
     echo "$exe: $(stat -c %s "$dest/$exe") bytes"
 done
 
+# Wine sets the user's folders from its registry, whatever the environment
+# says, so the ad folder is named here: a site's folder not made yet.
 if [ -f "$dest/pricory-code.exe" ]; then
     folder=$(winepath -w "$dest")
+    site=$(mktemp -d "$build/install-site.XXXXXX")
+    trap 'rm -rf "$dest" "$site"' EXIT
     code=$(wine "$dest/pricory-code.exe" --custom --home http://www.example.com/ \
-        --main-dir "$folder" </dev/null 2>"$dest.err") || fail "pricory-code.exe: $(cat "$dest.err")"
+        --main-dir "$folder" --ad-folder "$(winepath -w "$site")\\www\\ads" \
+        </dev/null 2>"$dest.err") || fail "pricory-code.exe: $(cat "$dest.err")"
     rm -f "$dest.err"
     grep -q 'value="http://www.example.com/"' <<<"$code" || fail "the code has not the home page"
-    cmp -s "$dest/shopad/shopperad.htm" "$dest/sa.dat" || fail "shopad/shopperad.htm is not sa.dat"
-    cmp -s "$dest/shopad/banner.gif" "$dest/b.dat" || fail "shopad/banner.gif is not b.dat"
+    cmp -s "$site/www/ads/shopperad.htm" "$dest/sa.dat" || fail "shopperad.htm is not sa.dat"
+    cmp -s "$site/www/ads/banner.gif" "$dest/b.dat" || fail "banner.gif is not b.dat"
+    [ ! -e "$dest/shopad" ] || fail "an ad folder was made in the install folder"
 fi
 echo "the Windows install folder is complete"

@@ -22,6 +22,10 @@
 //   installer-probe version FILE
 //       prints the file's version resource: "FileVersion=..." and
 //       "ProductVersion=..." of its first language, and the fixed file version.
+//   installer-probe environment NAME
+//       prints the value of the environment variable NAME as Windows
+//       programs see it (Wine sets the user's folders from its registry);
+//       exit status 1 if it is not set.
 //   installer-probe run COMMAND_LINE
 //       starts the command line as it stands and passes on its exit status.
 //       An installer's /D= takes the rest of the line, blanks included, and
@@ -248,6 +252,16 @@ int run(std::string commandLine) {
     return static_cast<int>(status);
 }
 
+int printEnvironment(const char* name) {
+    std::string value(32767, '\0');
+    const DWORD n = GetEnvironmentVariableA(name, value.data(), static_cast<DWORD>(value.size()));
+    if (n == 0 || n >= value.size())
+        return 1;
+    value.resize(n);
+    std::printf("%s\n", value.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -264,12 +278,15 @@ int main(int argc, char** argv) {
         return printVersion(argv[2]);
     if (command == "run" && argc == 3)
         return run(argv[2]);
+    if (command == "environment" && argc == 3)
+        return printEnvironment(argv[2]);
     std::fprintf(stderr, "usage: installer-probe close-window CAPTION SECONDS\n"
                          "       installer-probe wait-window CAPTION SECONDS\n"
                          "       installer-probe message-box CAPTION SECONDS\n"
                          "       installer-probe press CAPTION ID\n"
                          "       installer-probe finish-wizard CAPTION SECONDS\n"
                          "       installer-probe version FILE\n"
-                         "       installer-probe run COMMAND_LINE\n");
+                         "       installer-probe run COMMAND_LINE\n"
+                         "       installer-probe environment NAME\n");
     return 2;
 }

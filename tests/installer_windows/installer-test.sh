@@ -45,8 +45,21 @@ default_folder='C:\Program Files\Pricory'
 chosen='C:\Pricory Tools'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pricory'
 shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Pricory.lnk'
+# The installer's "main dir", the defaults behind each user's own files.
 settings=$WINEPREFIX/drive_c/windows/pricory.ini
 launcher_settings=$WINEPREFIX/drive_c/windows/navrun.ini
+
+# A folder of the user's as Wine names it to its programs (APPDATA,
+# LOCALAPPDATA), in Windows' form.
+user_folder() {
+    win 30 "$probe" environment "$1" | tr -d '\r'
+}
+
+# The same, from the prefix's drive C, as snapshot lists it.
+in_drive_c() {
+    local path=${1#C:\\}
+    printf '%s' "${path//\\//}"
+}
 
 # Empty when the key or the value is missing.
 reg_value() {
@@ -310,14 +323,19 @@ install-use-uninstall)
         fail "the installer's version resource holds"$'\n'"$found"
     ok "the installer's version resource: $(tr '\n' ' ' <<<"$found")"
 
-    # The installed pricory-code finds the folder through "main dir" alone.
+    # The installed pricory-code finds the folder through "main dir" alone,
+    # and fills the user's own ad folder.
     dir=$(unix_of "$default_folder")
+    local_folder=$(user_folder LOCALAPPDATA)
+    [[ $local_folder == C:\\* ]] || fail "no LOCALAPPDATA: \"$local_folder\""
+    ads=$(unix_of "$local_folder\\Pricory\\shopad")
     code=$(win 60 "$default_folder\\pricory-code.exe" --custom --home http://www.example.com/) ||
         fail "pricory-code.exe failed"
     grep -q 'value="http://www.example.com/"' <<<"$code" || fail "the code has not the home page: $code"
-    cmp -s "$dir/shopad/shopperad.htm" "$dir/sa.dat" || fail "shopad\\shopperad.htm is not sa.dat"
-    cmp -s "$dir/shopad/banner.gif" "$dir/b.dat" || fail "shopad\\banner.gif is not b.dat"
-    ok "pricory-code.exe printed $(wc -l <<<"$code") lines and filled $default_folder\\shopad"
+    cmp -s "$ads/shopperad.htm" "$dir/sa.dat" || fail "shopperad.htm is not sa.dat"
+    cmp -s "$ads/banner.gif" "$dir/b.dat" || fail "banner.gif is not b.dat"
+    [ ! -e "$dir/shopad" ] || fail "an ad folder was made in the install folder"
+    ok "pricory-code.exe printed $(wc -l <<<"$code") lines and filled $local_folder\\Pricory\\shopad"
 
     log=$(mktemp)
     timeout 60 wine "$default_folder\\pricory.exe" </dev/null >"$log" 2>&1 &
@@ -335,7 +353,8 @@ install-use-uninstall)
     uninstall "$default_folder"
     # pricory.ini held nothing but "main dir", so it goes too.
     expect_uninstalled "$default_folder" "$before" ""
-    ok "uninstalled: the programs, the data files, the ad folder, the shortcut and the entry are gone, and nothing else of ours is left"
+    [ ! -e "$(unix_of "$local_folder\\Pricory")" ] || fail "the user's ad folder is left"
+    ok "uninstalled: the programs, the data files, the user's ad folder, the shortcut and the entry are gone, and nothing else of ours is left"
     ;;
 
 install-over-install)
@@ -347,29 +366,37 @@ install-over-install)
     # data file gone.
     printf 'an older pricory-code.exe' >"$dir/pricory-code.exe"
     rm -f "$dir/sa.dat"
-    # The user's entries, as the wizard writes them after the first install.
-    user_settings=$'[Settings]\r\nmain dir='"$default_folder"$'\\\r\nbrowser=c:\\browsers\\browser.exe\r\n'
-    user_launcher=$'[WWW-BROWSER]\r\nPATH=C:\\BROWSERS\\BROWSER.EXE\r\nUSER SET=Y\r\n'
-    printf '%s' "$user_settings" >"$settings"
-    printf '%s' "$user_launcher" >"$launcher_settings"
-    cp "$launcher_settings" "$HOME/navrun.ini.written"
+    # The user's entries, as the wizard writes them after the first install,
+    # in the user's own folder.
+    user_folder=$(user_folder APPDATA)
+    [[ $user_folder == C:\\* ]] || fail "no APPDATA: \"$user_folder\""
+    user_dir=$(unix_of "$user_folder\\Pricory")
+    mkdir -p "$user_dir"
+    printf '%s' $'[Settings]\r\nbrowser=c:\\browsers\\browser.exe\r\n' >"$user_dir/pricory.ini"
+    printf '%s' $'[WWW-BROWSER]\r\nPATH=C:\\BROWSERS\\BROWSER.EXE\r\nUSER SET=Y\r\n' \
+        >"$user_dir/navrun.ini"
+    written=$(mktemp -d)
+    cp "$user_dir/pricory.ini" "$user_dir/navrun.ini" "$written/"
     install
     expect_installed "$default_folder"
     ok "installed twice: the second install replaced the files"
-    settings_lines "$settings" | grep -qxF 'browser=c:\browsers\browser.exe' ||
-        fail "pricory.ini lost the browser: $(settings_lines "$settings")"
-    cmp -s "$launcher_settings" "$HOME/navrun.ini.written" ||
-        fail "navrun.ini changed: $(settings_lines "$launcher_settings")"
-    ok "the user's entries are kept: pricory.ini \"browser\" and navrun.ini \"PATH\", \"USER SET\""
+    for file in pricory.ini navrun.ini; do
+        cmp -s "$user_dir/$file" "$written/$file" ||
+            fail "the installer changed the user's $file: $(settings_lines "$user_dir/$file")"
+    done
+    ok "the user's entries are kept: pricory.ini \"browser\", navrun.ini \"PATH\", \"USER SET\""
 
     uninstall "$default_folder"
-    expect_uninstalled "$default_folder" "$before" $'\twindows/navrun.ini\n\twindows/pricory.ini'
-    [ "$(settings_lines "$settings")" = $'[Settings]\nbrowser=c:\\browsers\\browser.exe' ] ||
-        fail "after the uninstaller pricory.ini holds: $(settings_lines "$settings")"
-    cmp -s "$launcher_settings" "$HOME/navrun.ini.written" ||
-        fail "the uninstaller changed navrun.ini: $(settings_lines "$launcher_settings")"
-    ok "uninstalled: only the user's entries are left (pricory.ini \"browser\", navrun.ini)"
-    rm -f "$settings" "$launcher_settings"
+    kept=$(in_drive_c "$user_folder\\Pricory")
+    expect_uninstalled "$default_folder" "$before" \
+        "$(printf '\t%s\n\t%s\n\t%s' "$kept" "$kept/navrun.ini" "$kept/pricory.ini")"
+    for file in pricory.ini navrun.ini; do
+        cmp -s "$user_dir/$file" "$written/$file" ||
+            fail "the uninstaller changed the user's $file: $(settings_lines "$user_dir/$file")"
+    done
+    [ ! -e "$settings" ] || fail "the Windows folder's pricory.ini is left: $(settings_lines "$settings")"
+    ok "uninstalled: only the user's own settings are left ($user_folder\\Pricory)"
+    rm -rf "$user_dir" "$written"
     ;;
 
 chosen-folder)

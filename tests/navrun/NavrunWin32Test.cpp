@@ -62,12 +62,17 @@ std::string Carried(std::string path) {
     return ">file:///" + path;
 }
 
-// "navrun.ini" is the Windows folder's, one for the prefix: the tests hold
-// ctest's lock on it and put back what they found.
+// The user's "navrun.ini" is in a folder of the test's own (APPDATA, for
+// this process and the programs it starts); the Windows folder's, the
+// installation's defaults, is one for the prefix: the tests hold ctest's
+// lock on it and put back what they found.
 class NavrunOnWindows : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
-    const testsupport::RestoredFile settings{testsupport::WindowsFolder() + "\\navrun.ini"};
+    const std::string appData = In("Roaming");
+    const testsupport::ScopedEnv appDataVariable{"APPDATA", appData.c_str()};
+    const std::string userSettings = appData + "\\Pricory\\navrun.ini";
+    const testsupport::RestoredFile defaults{testsupport::WindowsFolder() + "\\navrun.ini"};
     const std::string record = In("record.txt");
     const std::string browser = In("My Browser\\browser.exe"); // a folder name with a blank
     const std::string pages = In("pages");
@@ -80,8 +85,13 @@ protected:
     }
     std::string In(const std::string& name) const { return dir.path() + "\\" + name; }
 
+    void GiveUserSettings(const std::string& contents) {
+        ::CreateDirectoryA(appData.c_str(), nullptr);
+        ::CreateDirectoryA((appData + "\\Pricory").c_str(), nullptr);
+        WriteFile(userSettings, contents);
+    }
     void SetBrowser(const std::string& path) {
-        WriteFile(settings.path(), "[WWW-BROWSER]\r\nPATH=" + path + "\r\nUSER SET=Y\r\n");
+        GiveUserSettings("[WWW-BROWSER]\r\nPATH=" + path + "\r\nUSER SET=Y\r\n");
     }
     std::string MakePage(const std::string& name) {
         const std::string page = pages + "\\" + name;
@@ -182,7 +192,7 @@ void PrintTo(const NoBrowserCase& c, std::ostream* os) {
 TEST_P(NavrunWithoutBrowser, TheSystemOpensThePage) {
     const NoBrowserCase& c = GetParam();
     if (c.settings)
-        WriteFile(settings.path(), *c.settings);
+        GiveUserSettings(*c.settings);
     const std::string page = MakePage(std::string{"page"} + Extension);
     const auto r = RunNavrun({Carried(page)});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
@@ -201,6 +211,40 @@ INSTANTIATE_TEST_SUITE_P(
         NoBrowserCase{"missing_program", "[WWW-BROWSER]\r\nPATH=C:\\nowhere\\browser.exe\r\n"},
         NoBrowserCase{"not_a_program", "[WWW-BROWSER]\r\nPATH=C:\\windows\\win.ini\r\n"}),
     [](const auto& info) { return std::string{info.param.name}; });
+
+// The user's own file comes first, key by key: its PATH, even an empty one,
+// wins over the Windows folder's; without one, the Windows folder's counts.
+TEST_F(NavrunOnWindows, TheUsersNavrunIniWinsOverTheWindowsFolders) {
+    const std::string other = In("Other Browser\\browser.exe");
+    ASSERT_TRUE(::CreateDirectoryA(Folder(other).c_str(), nullptr));
+    ASSERT_TRUE(::CopyFileA(RecorderExe().c_str(), other.c_str(), FALSE));
+    const std::string installed = "[WWW-BROWSER]\r\nPATH=" + ShortForm(other) + "\r\n";
+    WriteFile(defaults.path(), installed);
+    const std::string page = MakePage(std::string{"page"} + Extension);
+    const struct {
+        const char* what;
+        std::optional<std::string> user;
+        std::string started; // the program the record names
+    } cases[] = {
+        {"the user's browser", "[WWW-BROWSER]\r\nPATH=" + ShortForm(browser) + "\r\n", browser},
+        {"the user's empty PATH", "[WWW-BROWSER]\r\nPATH=\r\n", RecorderExe()},
+        {"no PATH of the user's", "[WWW-BROWSER]\r\nUSER SET=Y\r\n", other},
+        {"no file of the user's", std::nullopt, other},
+    };
+    for (const auto& c : cases) {
+        ::DeleteFileA(userSettings.c_str());
+        if (c.user)
+            GiveUserSettings(*c.user);
+        const auto r = RunNavrun({Carried(page)});
+        ASSERT_EQ(r.exitStatus, 0) << c.what << ": " << r.err;
+        const auto words = RecordedWords();
+        ASSERT_TRUE(words) << c.what << ": nothing was started";
+        ASSERT_FALSE(words->empty());
+        EXPECT_TRUE(platform::EqualsIgnoringAsciiCase(ShortForm((*words)[0]), ShortForm(c.started)))
+            << c.what << ": " << (*words)[0];
+    }
+    EXPECT_EQ(ReadFile(defaults.path()), installed) << "only read";
+}
 
 // As the wizard starts it: a command line with the bare name, maximised.
 TEST_F(NavrunOnWindows, StartedAsTheWizardStartsIt) {

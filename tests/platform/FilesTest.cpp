@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 using platform::FileRead;
 using testsupport::Exists;
@@ -125,6 +126,28 @@ TEST(Files, AFolderSettingGetsItsFinalSeparator) {
     EXPECT_EQ(platform::FolderSettingAsPrefix("/"), "/");
     EXPECT_EQ(platform::FolderSettingAsPrefix("relative"), "relative/");
     EXPECT_EQ(platform::FolderSettingAsPrefix(""), "");
+}
+
+TEST(Files, AFolderComesWithTheFoldersAboveItOutermostFirst) {
+    using Levels = std::vector<std::string>;
+    const struct {
+        const char* folder;
+        Levels levels;
+    } cases[] = {
+        {"site/ads", {"site", "site/ads"}},
+        {"/srv/www/ads", {"/srv", "/srv/www", "/srv/www/ads"}},
+        {"//srv//www/", {"//srv", "//srv//www"}},
+        {"ads", {"ads"}},
+        {"./a", {".", "./a"}},
+        {"/", {"/"}},
+        {"C:/x", {"C:", "C:/x"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::FolderAndItsParents(c.folder), c.levels) << c.folder;
+}
+
+TEST(Files, WithoutASettingTheInstallFolderIsTheCurrentOne) {
+    EXPECT_EQ(platform::InstallFolderWhenUnset(), "");
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <windows.h>
 
 using testsupport::ReadFile;
+using testsupport::ScopedEnv;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
@@ -41,29 +42,45 @@ std::string In(const TempDir& dir, const std::string& name) {
 
 // ---- Profile files ---------------------------------------------------------
 
-// A file of this test process's own in the Windows folder, so tests running
-// side by side never share one; removed afterwards.
+// The user's own file below a folder of the test's (APPDATA), and a
+// defaults file of this test process's own in the Windows folder, so tests
+// running side by side never share one; both removed afterwards.
 class ProfileFunctionsTest : public ::testing::Test {
 protected:
+    const TempDir home;
+    const std::string appData = In(home, "Roaming");
+    const ScopedEnv appDataVariable{"APPDATA", appData.c_str()};
     const std::string name = "pricorytest-" + std::to_string(::GetCurrentProcessId()) + ".ini";
-    const std::string file = WindowsFolder() + "\\" + name;
+    const std::string file = appData + "\\Pricory\\" + name;
+    const std::string defaults = WindowsFolder() + "\\" + name;
     const platform::ProfileFiles profiles;
 
+    void SetUp() override {
+        ASSERT_TRUE(::CreateDirectoryA(appData.c_str(), nullptr));
+        ASSERT_TRUE(::CreateDirectoryA((appData + "\\Pricory").c_str(), nullptr));
+    }
     void TearDown() override {
-        // The functions may hold the file's contents in a cache of their own.
-        ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, name.c_str());
+        Flush();
         ::DeleteFileA(file.c_str());
+        ::DeleteFileA(defaults.c_str());
     }
     std::string Read(const char* section, const char* key,
                      std::optional<std::size_t> capacity = std::nullopt) const {
         return profiles.ReadString(section, key, "(default)", capacity, name);
     }
-    void Flush() const { ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, name.c_str()); }
+    // The functions may hold a file's contents in a cache of their own.
+    void Flush() const {
+        ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+        ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, name.c_str());
+    }
 };
 
-TEST_F(ProfileFunctionsTest, BareNamesAreFilesInTheWindowsFolder) {
-    EXPECT_TRUE(platform::DefaultProfileLocations().userDir.empty());
-    EXPECT_TRUE(platform::DefaultProfileLocations().defaultsDir.empty());
+TEST_F(ProfileFunctionsTest, TheUsersFileIsInAppDataOverTheWindowsFolders) {
+    EXPECT_EQ(platform::DefaultProfileLocations().userDir, appData + "\\Pricory");
+    EXPECT_EQ(platform::DefaultProfileLocations().defaultsDir, WindowsFolder());
+    ASSERT_TRUE(::RemoveDirectoryA((appData + "\\Pricory").c_str()));
+    ASSERT_TRUE(::RemoveDirectoryA(appData.c_str()));
+    ASSERT_FALSE(IsThere(appData)) << "the folders are made by the first write";
     ASSERT_TRUE(
         profiles.WriteString("Settings", "browser", "c:\\program files\\ie\\iexplore.exe", name));
     ASSERT_TRUE(profiles.WriteString("WWW-BROWSER", "USER SET", "Y", name));
@@ -76,6 +93,38 @@ TEST_F(ProfileFunctionsTest, BareNamesAreFilesInTheWindowsFolder) {
     ASSERT_TRUE(profiles.WriteString("Settings", "browser", "c:\\other.exe", name));
     EXPECT_EQ(Read("Settings", "browser"), "c:\\other.exe") << "replaced in place";
     EXPECT_EQ(Read("WWW-BROWSER", "USER SET"), "Y") << "other lines stay";
+    EXPECT_FALSE(IsThere(defaults)) << "nothing is written into the Windows folder";
+}
+
+// The installer's "main dir" stays visible behind the user's own settings,
+// and the user's writes never touch the Windows folder's file.
+TEST_F(ProfileFunctionsTest, TheUsersFileWinsKeyByKeyAndTheWindowsFoldersIsOnlyRead) {
+    const std::string installed = "; the installer's\n[Settings]\nmain dir=C:\\Installed\\\n"
+                                  "browser=c:\\installed.exe\n[WWW-BROWSER]\nPATH=c:\\i.exe\n";
+    WriteFile(defaults, installed);
+    EXPECT_EQ(Read("Settings", "main dir"), "C:\\Installed\\") << "no user's file yet";
+    EXPECT_EQ(Read("Settings", "browser"), "c:\\installed.exe");
+    ASSERT_TRUE(profiles.WriteString("Settings", "browser", "c:\\mine.exe", name));
+    ASSERT_TRUE(profiles.WriteString("Other", "main dir", "C:\\Elsewhere\\", name));
+    ASSERT_TRUE(profiles.WriteString("WWW-BROWSER", "PATH", "", name));
+    Flush();
+    EXPECT_EQ(Read("Settings", "browser"), "c:\\mine.exe");
+    EXPECT_EQ(Read("Settings", "main dir"), "C:\\Installed\\") << "the key the user's file lacks";
+    EXPECT_EQ(Read("WWW-BROWSER", "PATH"), "") << "an empty value of the user's counts";
+    EXPECT_EQ(Read("Settings", "nothing"), "(default)");
+    EXPECT_EQ(ReadFile(defaults), installed) << "byte for byte";
+}
+
+// Older systems set no variable, and a relative one would follow the
+// current folder: the shell's own answer is taken instead.
+TEST_F(ProfileFunctionsTest, AnUnsetOrRelativeAppDataIsAskedOfTheShell) {
+    for (const char* value : {static_cast<const char*>(nullptr), "Roaming", "."}) {
+        const ScopedEnv changed{"APPDATA", value};
+        const std::string user = platform::DefaultProfileLocations().userDir;
+        EXPECT_TRUE(user.size() > 3 && user[1] == ':' && user[2] == '\\') << user;
+        EXPECT_TRUE(user.ends_with("\\Pricory")) << user;
+        EXPECT_EQ(user.find(appData), std::string::npos) << user;
+    }
 }
 
 struct ReadCase {
@@ -190,6 +239,24 @@ TEST(FilesOnWindows, FoldersAreMadeLevelByLevel) {
     EXPECT_FALSE(platform::MakeFolders(In(dir, "file\\below")));
 }
 
+TEST(FilesOnWindows, AFolderComesWithTheFoldersAboveItButNotItsRoot) {
+    using Levels = std::vector<std::string>;
+    const struct {
+        const char* folder;
+        Levels levels;
+    } cases[] = {
+        {"site\\ads", {"site", "site\\ads"}},
+        {"site/ads", {"site", "site/ads"}},
+        {"C:\\web\\shop\\ads", {"C:\\web", "C:\\web\\shop", "C:\\web\\shop\\ads"}},
+        {"C:web\\ads", {"C:web", "C:web\\ads"}},
+        {"\\\\server\\share\\a\\b", {"\\\\server\\share\\a", "\\\\server\\share\\a\\b"}},
+        {"\\web\\ads\\", {"\\web", "\\web\\ads"}},
+        {"C:\\", {"C:\\"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::FolderAndItsParents(c.folder), c.levels) << c.folder;
+}
+
 TEST(FilesOnWindows, CopiesReplaceTheDestination) {
     const TempDir dir;
     const std::string bytes = std::string("<html>\r\n\0\xFF</html>", 18);
@@ -243,14 +310,28 @@ TEST(FilesOnWindows, OnlyRegularFilesAreRead) {
     EXPECT_EQ(platform::ReadWholeFile(In(dir, "small.ini")), "[A]\r\n");
 }
 
+// The ad folder is the user's own, whatever the install folder.
+TEST(FilesOnWindows, TheAdFolderIsInLocalAppData) {
+    const ScopedEnv local{"LOCALAPPDATA", "C:\\users\\u\\AppData\\Local\\"};
+    const std::vector<std::string> levels{"C:\\users",
+                                          "C:\\users\\u",
+                                          "C:\\users\\u\\AppData",
+                                          "C:\\users\\u\\AppData\\Local",
+                                          "C:\\users\\u\\AppData\\Local\\Pricory",
+                                          "C:\\users\\u\\AppData\\Local\\Pricory\\shopad"};
+    for (const char* mainDir : {"C:\\Program Files\\Pricory\\", ""})
+        EXPECT_EQ(platform::AdFolderLevels(mainDir), levels) << mainDir;
+}
+
+TEST(FilesOnWindows, WithoutASettingTheInstallFolderIsTheProgramsOwn) {
+    EXPECT_EQ(platform::InstallFolderWhenUnset(), platform::ExecutableDir() + "\\");
+}
+
 TEST(FilesOnWindows, PathsAreWindowsPaths) {
     EXPECT_EQ(platform::PathSeparator(), '\\');
     EXPECT_FALSE(platform::FileNamesAreCaseSensitive());
     for (const char* mainDir : {"C:\\Pricory\\", "C:\\Pricory", ""})
         EXPECT_EQ(platform::FolderSettingAsPrefix(mainDir), mainDir) << "used as it is";
-    EXPECT_EQ(platform::AdFolderLevels("C:\\Pricory\\"),
-              std::vector<std::string>{"C:\\Pricory\\shopad"});
-    EXPECT_EQ(platform::AdFolderLevels(""), std::vector<std::string>{"shopad"});
     const std::string own = platform::ExecutableDir();
     ASSERT_FALSE(own.empty());
     EXPECT_NE(own.back(), '\\');

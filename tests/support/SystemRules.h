@@ -25,6 +25,11 @@ template <typename T> [[nodiscard]] T PerSystem(T posix, T windows) {
 // backslashes (a path the build gave in the POSIX form, for instance).
 [[nodiscard]] std::string AsSystemPath(const std::string& path);
 
+// The install folder a program takes when no "main dir" names one: on
+// Windows the folder of the running program, with its backslash (where the
+// data files are installed beside it); elsewhere empty.
+[[nodiscard]] std::string MainDirWhenUnset();
+
 // Why a file operation failed, as the system itself words it.
 enum class FileFailure {
     Missing,      // the file named is not there

@@ -1,10 +1,10 @@
 #include "platform/AdFolder.h"
 
+#include "platform/posix/HomeFolder.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -24,21 +24,16 @@ std::vector<std::string> AdFolderLevels(std::string_view) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
         data = WithoutTrailingSlashes(xdg);
     } else {
-        std::string home;
-        if (const char* env = std::getenv("HOME"); env && *env)
-            home = env;
-        else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-            home = pw->pw_dir;
-        else
-            home = ".";
         // A new account may have no data home yet; the base directory rules
         // say to make it rather than fail.
-        levels.push_back(WithoutTrailingSlashes(home) + "/.local");
-        data = levels.back() + "/share";
+        const std::string local = WithoutTrailingSlashes(posix::HomeFolder()) + "/.local";
+        levels.push_back(local);
+        data = local + "/share";
     }
+    const std::string pricory = data + "/pricory";
     levels.push_back(data);
-    levels.push_back(data + "/pricory");
-    levels.push_back(data + "/pricory/shopad");
+    levels.push_back(pricory);
+    levels.push_back(pricory + "/shopad");
     return levels;
 }
 

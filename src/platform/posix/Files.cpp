@@ -182,6 +182,10 @@ bool MakeFolders(const std::string& path) {
     return MakeFolder(path) || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
+std::vector<std::string> FolderAndItsParents(std::string_view folder) {
+    return FolderLevelsAfter(folder, 0, "/");
+}
+
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
     Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat st {};
@@ -273,6 +277,10 @@ std::string FolderSettingAsPrefix(std::string folder) {
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     return folder;
+}
+
+std::string InstallFolderWhenUnset() {
+    return {};
 }
 
 std::string ExecutableDir() {

@@ -2,23 +2,11 @@
 
 #include "platform/Files.h"
 #include "platform/ProfileFolders.h"
+#include "platform/posix/HomeFolder.h"
 
 #include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace platform {
-namespace {
-
-std::string HomeDir() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return ".";
-}
-
-} // namespace
 
 ProfileLocations DefaultProfileLocations() {
     std::string config;
@@ -26,7 +14,7 @@ ProfileLocations DefaultProfileLocations() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
         config = xdg;
     else
-        config = HomeDir() + "/.config";
+        config = posix::HomeFolder() + "/.config";
     return {config + "/pricory", ExecutableDir() + "/../share/pricory"};
 }
 

@@ -1,16 +1,22 @@
 #include "platform/AdFolder.h"
 
+#include "platform/Files.h"
+#include "platform/win32/UserFolders.h"
+
 #include <windows.h>
 
 namespace platform {
 
-// The install folder is where the ad folder always was on Windows; the
-// manifest leaves file virtualisation on, so where the folder is not the
-// user's to write the system puts it in the user's virtual store instead.
+// The install folder under Program Files is not the user's to write, and
+// the uploads are easiest found among the user's own files: the ad folder
+// is "Pricory\shopad" in the user's local application data, made with
+// whatever is missing above it. A system that names no such folder leaves
+// the ad folder where it always was, in the install folder.
 std::vector<std::string> AdFolderLevels(std::string_view mainDir) {
-    std::string folder{mainDir};
-    folder += "shopad";
-    return {std::move(folder)};
+    const std::string local = win32::LocalAppDataFolder();
+    if (local.empty())
+        return {std::string{mainDir}.append("shopad")};
+    return FolderAndItsParents(local + "\\Pricory\\shopad");
 }
 
 std::string LastFileErrorText() {

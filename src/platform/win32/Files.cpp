@@ -100,6 +100,23 @@ bool MakeFolders(const std::string& path) {
     return MakeFolder(path) || IsFolder(path);
 }
 
+std::vector<std::string> FolderAndItsParents(std::string_view folder) {
+    constexpr std::string_view Separators = "\\/";
+    std::size_t root = 0;
+    if (folder.size() >= 2 && folder[1] == ':') {
+        root = 2;
+    } else if (folder.size() >= 2 && Separators.find(folder[0]) != std::string_view::npos &&
+               Separators.find(folder[1]) != std::string_view::npos) {
+        // A network path: the server and the share cannot be made.
+        const std::size_t server = folder.find_first_of(Separators, 2);
+        const std::size_t share = folder.find_first_not_of(Separators, server);
+        root = share == std::string_view::npos
+                   ? folder.size()
+                   : std::min(folder.find_first_of(Separators, share), folder.size());
+    }
+    return FolderLevelsAfter(folder, root, Separators);
+}
+
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
     return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
 }
@@ -180,6 +197,10 @@ bool IsExistingFile(const std::string& path) {
 
 std::string FolderSettingAsPrefix(std::string folder) {
     return folder;
+}
+
+std::string InstallFolderWhenUnset() {
+    return ExecutableDir() + '\\';
 }
 
 std::string ExecutableDir() {

@@ -4,6 +4,7 @@
 #include "platform/ProfileFolders.h"
 #include "platform/ProfileText.h"
 #include "platform/Text.h"
+#include "platform/win32/UserFolders.h"
 
 #include <algorithm>
 #include <windows.h>
@@ -33,11 +34,9 @@ std::string ProfileFile(const std::string& folder, std::string_view name) {
     return file;
 }
 
-// The file a profile name stands for, as the functions find it; nothing
-// when the Windows folder cannot be told.
-std::optional<std::string> FileOnDisk(const std::string& folder, std::string_view name) {
-    if (!folder.empty())
-        return ProfileFile(folder, name);
+// The Windows folder, where the functions keep a file named bare; empty
+// when it cannot be told.
+std::string WindowsFolder() {
     std::string windows(MAX_PATH, '\0');
     UINT n = ::GetWindowsDirectoryA(windows.data(), static_cast<UINT>(windows.size()));
     if (n >= windows.size()) {
@@ -45,8 +44,19 @@ std::optional<std::string> FileOnDisk(const std::string& folder, std::string_vie
         n = ::GetWindowsDirectoryA(windows.data(), static_cast<UINT>(windows.size()));
     }
     if (n == 0 || n >= windows.size())
-        return std::nullopt;
+        return {};
     windows.resize(n);
+    return windows;
+}
+
+// The file a profile name stands for, as the functions find it; nothing
+// when the Windows folder cannot be told.
+std::optional<std::string> FileOnDisk(const std::string& folder, std::string_view name) {
+    if (!folder.empty())
+        return ProfileFile(folder, name);
+    const std::string windows = WindowsFolder();
+    if (windows.empty())
+        return std::nullopt;
     return ProfileFile(windows, name);
 }
 
@@ -102,10 +112,16 @@ bool HoldsKey(const std::string& file, const std::string& section, std::string_v
 
 } // namespace
 
-// Bare names: the Windows folder, with no defaults file behind it (the
-// installer writes "main dir" into the user's own file there).
+// The user's own folder, written; the Windows folder's files behind it are
+// the installation's defaults ("main dir", which the installer writes as an
+// administrator) and are only read, since no user may write there. Where the
+// system names no folder for the user's settings, the Windows folder's file
+// is all there is, as on the systems of old.
 ProfileLocations DefaultProfileLocations() {
-    return {};
+    const std::string user = win32::RoamingAppDataFolder();
+    if (user.empty())
+        return {};
+    return {user + "\\Pricory", WindowsFolder()};
 }
 
 std::string ProfileFiles::ReadString(std::string_view section, std::string_view key,

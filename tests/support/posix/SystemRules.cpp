@@ -13,6 +13,10 @@ std::string AsSystemPath(const std::string& path) {
     return path;
 }
 
+std::string MainDirWhenUnset() {
+    return {};
+}
+
 std::string SystemWords(FileFailure failure) {
     switch (failure) {
     case FileFailure::Missing:

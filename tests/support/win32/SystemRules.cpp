@@ -39,6 +39,16 @@ std::string AsSystemPath(const std::string& path) {
     }
 }
 
+std::string MainDirWhenUnset() {
+    std::string path(MAX_PATH, '\0');
+    DWORD n = 0;
+    while ((n = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()))) ==
+           path.size())
+        path.resize(path.size() * 2);
+    path.resize(n);
+    return path.substr(0, path.rfind('\\') + 1);
+}
+
 // The codes CreateDirectoryA and CopyFileA leave for each failure.
 std::string SystemWords(FileFailure failure) {
     switch (failure) {
