@@ -77,15 +77,6 @@ std::string Slashed(std::string path) {
     return path;
 }
 
-// A file address of a long path as the launcher writes it; of the bytes it
-// encodes, only blanks stand in the names here.
-std::string AddressOf(const std::string& path) {
-    std::string address = "file:///";
-    for (const char c : Slashed(path))
-        address += c == ' ' ? std::string("%20") : std::string(1, c);
-    return address;
-}
-
 // Whether the system refuses to write into a read-only file: Windows does;
 // Wine run as root does not, as root's writes pass every file's mode.
 // Byte for byte, with a hex dump around the first difference when not.
