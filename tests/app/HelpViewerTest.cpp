@@ -3,6 +3,7 @@
 #include "app/Help.h"
 #include "app/HelpFile.h"
 #include "support/Driver.h"
+#include "support/Layout.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -106,6 +107,15 @@ TEST_F(HelpViewerTest, ShowsTheTopicsTitleAndParagraphs) {
     ASSERT_TRUE(memo);
     EXPECT_TRUE(memo->readOnly);
     EXPECT_TRUE(memo->wordWrap) << "the text is word-wrapped";
+}
+
+TEST_F(HelpViewerTest, ShowsItsTextsWholeAndOpensOnTheScreen) {
+    viewer.Show(helpFile + ">proc1", 1);
+    ASSERT_TRUE(ShownOnScreen());
+    testsupport::ExpectTextsFit(*ui, app::HelpViewerDescription("proc1"));
+    const auto window = ui->Window(ViewerName());
+    ASSERT_TRUE(window);
+    testsupport::ExpectOnTheScreen(*window, ViewerName());
 }
 
 TEST_F(HelpViewerTest, ReusesTheWindowOfTheSameName) {
