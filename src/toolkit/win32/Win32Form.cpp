@@ -6,6 +6,7 @@
 
 #include "toolkit/win32/Win32Form.h"
 
+#include "toolkit/FormFitting.h"
 #include "toolkit/ReadableColor.h"
 #include "toolkit/win32/CreationOrder.h"
 #include "toolkit/win32/WideText.h"
@@ -98,6 +99,89 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     return Wide ? DefWindowProcW(window, message, wParam, lParam)
                 : DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Room a push button's face keeps on either side of its caption, a group box
+// before and after its caption, and a check box or radio button between its
+// mark and its text, in designed pixels.
+constexpr int ButtonMargin = 3;
+constexpr int CaptionMargin = 8;
+constexpr int MarkGap = 4;
+
+// Each text measured as its control draws it: in the font the form gives
+// that control, selected into a device context of the screen, by the
+// system's own text layout.
+class DeviceMeasurer final : public TextMeasurer {
+public:
+    DeviceMeasurer(HDC dc, const FormImpl& form) : dc_(dc), form_(form) {}
+
+    bool HasText(const ControlDescription& d) override {
+        switch (d.kind) {
+        case ControlKind::Label:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+        case ControlKind::Button:
+        case ControlKind::GroupBox:
+            return !d.text.empty();
+        default:
+            return false;
+        }
+    }
+
+    TextNeed OneLine(const ControlDescription& d) override {
+        // A label shows an "&" as written; elsewhere it marks the access key.
+        const UINT prefix = d.kind == ControlKind::Label ? DT_NOPREFIX : 0;
+        const RECT r = Measure(d, RECT{0, 0, 0, 0}, DT_CALCRECT | DT_SINGLELINE | prefix);
+        int width = r.right - r.left;
+        const int height = r.bottom - r.top;
+        switch (d.kind) {
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            width += GetSystemMetrics(SM_CXMENUCHECK) + form_.Scale(MarkGap);
+            break;
+        case ControlKind::Button:
+            width += 2 * form_.Scale(ButtonMargin);
+            break;
+        case ControlKind::GroupBox:
+            // Its caption stands in its frame line: only its width counts.
+            return {width + 2 * form_.Scale(CaptionMargin), 0};
+        default:
+            break;
+        }
+        return {width, height};
+    }
+
+    int WrappedHeight(const ControlDescription& d, int width) override {
+        const RECT r = Measure(d, RECT{0, 0, width, 0}, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        return r.bottom - r.top;
+    }
+
+private:
+    RECT Measure(const ControlDescription& d, RECT area, UINT format) {
+        SelectObject(dc_, form_.Font(d.bold));
+        if (form_.Texts() == TextEncoding::Utf8) {
+            const std::wstring wide = WideFromUtf8(d.text);
+            DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &area, format);
+        } else {
+            DrawTextA(dc_, d.text.c_str(), static_cast<int>(d.text.size()), &area, format);
+        }
+        return area;
+    }
+
+    HDC dc_;
+    const FormImpl& form_;
+};
+
+// The work area of the monitor that holds most of the rectangle, or is
+// nearest to it: the screen less the task bar.
+RECT WorkAreaFor(const RECT& place) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor))
+        return monitor.rcWork;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
 }
 
 // Restores what a modal run disabled, however the run ends.
@@ -203,10 +287,11 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
     };
     font_ = makeFont(false);
     boldFont_ = makeFont(true);
+    const FittedForm fitted = Fit(description);
 
     const DWORD style = StyleFor(description.border);
     const DWORD exStyle = ExStyleFor(description.border);
-    RECT frame{0, 0, Scale(description.clientWidth), Scale(description.clientHeight)};
+    RECT frame{0, 0, fitted.clientWidth, fitted.clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     HWND window =
         texts_ == TextEncoding::Utf8
@@ -226,6 +311,25 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
 
 FormImpl::~FormImpl() {
     window_.reset();
+}
+
+// The designed layout at the screen's density, fitted around the texts as
+// the fonts here draw them.
+FittedForm FormImpl::Fit(const FormDescription& description) {
+    UniqueDeviceContext dc(CreateCompatibleDC(nullptr));
+    if (!dc)
+        throw std::runtime_error("the texts of " + name_ + " could not be measured");
+    const HGDIOBJ old = GetCurrentObject(dc.get(), OBJ_FONT);
+    DeviceMeasurer measurer(dc.get(), *this);
+    FittedForm fitted = FitForm(description, application_.Dpi() / 96.0, measurer);
+    SelectObject(dc.get(), old);
+    for (std::size_t i = 0; i < description.controls.size(); ++i)
+        fittedPlaces_.emplace(description.controls[i].name, fitted.bounds[i]);
+    return fitted;
+}
+
+const Bounds& FormImpl::PlaceOf(const ControlDescription& control) const {
+    return fittedPlaces_.at(control.name);
 }
 
 void FormImpl::Build(const FormDescription& description) {
@@ -490,22 +594,33 @@ void FormImpl::Place() {
     GetWindowRect(window, &frame);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     int x = 0;
     int y = 0;
+    RECT area{};
     switch (placement_) {
-    case Placement::Designed:
-        // The outer corner of the frame, as the designer placed it.
+    case Placement::Designed: {
+        // The outer corner of the frame, as the designer placed it, on the
+        // monitor it falls on, moved back only as far as that monitor's
+        // edge needs.
         x = Scale(left_);
         y = Scale(top_);
-        break;
-    case Placement::ScreenCenter:
-        // A window larger than the screen starts at its corner, not off it.
-        x = std::max<int>(area.left, area.left + (area.right - area.left - width) / 2);
-        y = std::max<int>(area.top, area.top + (area.bottom - area.top - height) / 2);
+        area = WorkAreaFor(RECT{x, y, x + width, y + height});
+        x = std::min<int>(x, area.right - width);
+        y = std::min<int>(y, area.bottom - height);
         break;
     }
+    case Placement::ScreenCenter: {
+        const RECT primary{0, 0, 1, 1};
+        area = WorkAreaFor(primary);
+        x = area.left + (area.right - area.left - width) / 2;
+        y = area.top + (area.bottom - area.top - height) / 2;
+        break;
+    }
+    }
+    // A window larger than the work area starts at its corner, where its
+    // reading starts, not off it.
+    x = std::max<int>(area.left, x);
+    y = std::max<int>(area.top, y);
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
