@@ -304,6 +304,15 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
     if (!window)
         throw std::runtime_error("the window of " + name_ + " could not be made");
     window_.reset(window);
+    // The system makes a new window no larger than the screen, which would
+    // cut its page area short of its controls; a window larger than the
+    // screen keeps its size and shows its top left part.
+    frameSize_ = {frame.right - frame.left, frame.bottom - frame.top};
+    RECT made;
+    GetWindowRect(window, &made);
+    if (made.right - made.left != frameSize_.cx || made.bottom - made.top != frameSize_.cy)
+        SetWindowPos(window, nullptr, 0, 0, frameSize_.cx, frameSize_.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetTextOf(window, caption_, texts_);
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     Build(description);
@@ -729,6 +738,12 @@ std::intptr_t FormImpl::Handle(unsigned message, std::uintptr_t wParam, std::int
     case WM_SIZE:
         Align(window_.get());
         break;
+    case WM_GETMINMAXINFO: {
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, frameSize_.cx);
+        limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, frameSize_.cy);
+        return 0;
+    }
     case AlignMessage:
         Align(reinterpret_cast<HWND>(wParam));
         return 0;

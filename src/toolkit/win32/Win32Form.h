@@ -91,6 +91,10 @@ private:
     int left_;
     int top_;
     bool placed_ = false;
+    struct {
+        long cx = 0;
+        long cy = 0;
+    } frameSize_; // as fitted, which the system must not cut to the screen
     int modalResult_ = 0;
     bool inModal_ = false;
     Control* lastFocused_ = nullptr;      // the control that had the focus last
