@@ -1,6 +1,7 @@
 #include "toolkit/qt/QtForm.h"
 
 #include "toolkit/FormFitting.h"
+#include "toolkit/WindowPlace.h"
 #include "toolkit/qt/QtAccess.h"
 #include "toolkit/qt/QtApplication.h"
 #include "toolkit/qt/QtControls.h"
@@ -440,23 +441,9 @@ void FormImpl::Place() {
     const QMargins frame = widget_->windowHandle()->frameMargins();
     const QSize outer = widget_->size().grownBy(frame);
     const QRect area = screen->availableGeometry();
-    QPoint place;
-    switch (placement_) {
-    case Placement::Designed:
-        // The outer corner of the frame, as the designer placed it, moved
-        // back only as far as the screen's edge needs.
-        place = {std::min(left_, area.right() + 1 - outer.width()),
-                 std::min(top_, area.bottom() + 1 - outer.height())};
-        break;
-    case Placement::ScreenCenter:
-        place = {area.x() + (area.width() - outer.width()) / 2,
-                 area.y() + (area.height() - outer.height()) / 2};
-        break;
-    }
-    // A screen smaller than the window (a high scale factor) shows the
-    // window's top left part, where its reading starts, rather than cutting
-    // off both sides.
-    widget_->move(std::max(area.x(), place.x()), std::max(area.y(), place.y()));
+    const ScreenPoint place = PlaceFrame(placement_, {left_, top_}, outer.width(), outer.height(),
+                                         {area.x(), area.y(), area.width(), area.height()});
+    widget_->move(place.x, place.y);
 }
 
 void FormImpl::CloseRequested() {

@@ -8,6 +8,7 @@
 
 #include "toolkit/FormFitting.h"
 #include "toolkit/ReadableColor.h"
+#include "toolkit/WindowPlace.h"
 #include "toolkit/win32/CreationOrder.h"
 #include "toolkit/win32/WideText.h"
 #include "toolkit/win32/Win32Access.h"
@@ -603,34 +604,16 @@ void FormImpl::Place() {
     GetWindowRect(window, &frame);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    int x = 0;
-    int y = 0;
-    RECT area{};
-    switch (placement_) {
-    case Placement::Designed: {
-        // The outer corner of the frame, as the designer placed it, on the
-        // monitor it falls on, moved back only as far as that monitor's
-        // edge needs.
-        x = Scale(left_);
-        y = Scale(top_);
-        area = WorkAreaFor(RECT{x, y, x + width, y + height});
-        x = std::min<int>(x, area.right - width);
-        y = std::min<int>(y, area.bottom - height);
-        break;
-    }
-    case Placement::ScreenCenter: {
-        const RECT primary{0, 0, 1, 1};
-        area = WorkAreaFor(primary);
-        x = area.left + (area.right - area.left - width) / 2;
-        y = area.top + (area.bottom - area.top - height) / 2;
-        break;
-    }
-    }
-    // A window larger than the work area starts at its corner, where its
-    // reading starts, not off it.
-    x = std::max<int>(area.left, x);
-    y = std::max<int>(area.top, y);
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The monitor the designed corner falls on; a centred window goes on
+    // the primary one.
+    const int x = placement_ == Placement::Designed ? Scale(left_) : 0;
+    const int y = placement_ == Placement::Designed ? Scale(top_) : 0;
+    const RECT area = WorkAreaFor(RECT{x, y, x + std::max(width, 1), y + std::max(height, 1)});
+    const ScreenPoint place =
+        PlaceFrame(placement_, {x, y}, width, height,
+                   {area.left, area.top, area.right - area.left, area.bottom - area.top});
+    SetWindowPos(window, nullptr, place.x, place.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormImpl::CloseRequested() {
