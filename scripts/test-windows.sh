@@ -42,9 +42,31 @@ if [ ! -e "$WINEPREFIX/.pricory-prefix-ready" ]; then
     echo "== Wine prefix made in $(seconds_since "$start") s"
 fi
 
+# The density the windows are drawn at: 96 dots per inch, the designer's,
+# for every test; a run interrupted in the second pass below may have left
+# another one.
+pricory_wine_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+        >/dev/null 2>&1 </dev/null
+}
+
+# A wider face (DejaVu Sans) standing in for "MS Sans Serif", as on a system
+# without the designer's font; the third pass below sets it, and every other
+# test runs without.
+pricory_wine_stand_in() {
+    local key='HKCU\Software\Wine\Fonts\Replacements'
+    if [ "$1" = on ]; then
+        wine reg add "$key" /v 'MS Sans Serif' /d 'DejaVu Sans' /f >/dev/null 2>&1 </dev/null
+    else
+        wine reg delete "$key" /v 'MS Sans Serif' /f >/dev/null 2>&1 </dev/null || true
+    fi
+}
+
 start=$(date +%s.%N)
 pricory_start_xvfb 1024x768x24
 pricory_wine_start_server
+pricory_wine_dpi 96
+pricory_wine_stand_in off
 
 echo "== windows build"
 step=$(date +%s.%N)
@@ -56,5 +78,33 @@ echo "== windows tests (under Wine)"
 step=$(date +%s.%N)
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$jobs" </dev/null || status=1
-echo "== windows tests took $(seconds_since "$step") s; the Windows part $(seconds_since "$start") s"
+echo "== windows tests took $(seconds_since "$step") s"
+
+# The windows again at 144 dots per inch, where the designer's bitmap font
+# is not the designed one scaled: every text whole, nothing over anything
+# else, every window on the 1024 x 768 screen, the layout the designed one
+# fitted larger as a whole (tests/support/Layout.h). Wine reads the density
+# from the registry when its server starts.
+echo "== windows tests at 144 dots per inch"
+step=$(date +%s.%N)
+pricory_wine_dpi 144
+pricory_wine_start_server
+PRICORY_TEST_FITTED_LAYOUT=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" \
+    -R '^(OptionsTest|WizardTest|ScreenReaderTest)[.]|^HelpViewerTest[.]ShowsItsTexts' \
+    </dev/null || status=1
+pricory_wine_dpi 96
+echo "== windows tests at 144 dots per inch took $(seconds_since "$step") s"
+
+# The windows' layout once more, with the wider DejaVu Sans standing in for
+# the designer's font.
+echo "== windows layout tests with a wider font"
+step=$(date +%s.%N)
+pricory_wine_stand_in on
+pricory_wine_start_server
+PRICORY_TEST_FITTED_LAYOUT=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" \
+    -R '^(OptionsTest[.]DialogControls|WizardTest[.]Every|HelpViewerTest[.]ShowsItsTexts)' \
+    </dev/null || status=1
+pricory_wine_stand_in off
+echo "== windows layout tests with a wider font took $(seconds_since "$step") s"
+echo "== the Windows part took $(seconds_since "$start") s"
 exit "$status"

@@ -3,17 +3,25 @@
 # desktop: the wizard's two pages, the Options dialog, a message box and the
 # help viewer, into docs/windows-*.png. Needs what scripts/test-windows.sh
 # needs (run that first: it installs the packages and configures
-# build/windows), plus ImageMagick.
+# build/windows), plus ImageMagick. With --dpi 144 (or another density) the
+# windows are drawn at that density, into docs/windows-144dpi-*.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=build/windows
 
+dpi=96
+if [ "${1-}" = --dpi ]; then
+    dpi=$2
+fi
+suffix=
+[ "$dpi" = 96 ] || suffix="-${dpi}dpi"
+
 # A prefix of its own: the virtual desktop set in it would put every window
 # of the test prefix on a desktop too.
-export WINEPREFIX="$root/build/windows-screens-prefix"
+export WINEPREFIX="$root/build/windows-screens${suffix}-prefix"
 . scripts/wine-env.sh
-export HOME="$root/build/windows-screens-home"
+export HOME="$root/build/windows-screens${suffix}-home"
 mkdir -p "$HOME" docs
 
 cmake --build "$build" --target toolkit_win32_show_forms >/dev/null
@@ -22,6 +30,10 @@ viewer="$build/tests/bin/toolkit_win32_show_forms.exe"
 trap pricory_wine_stop EXIT
 pricory_wine_prefix --virtual-desktop 1024x768
 pricory_start_xvfb 1024x768x24
+pricory_wine_start_server
+# Read from the registry when the server starts.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+    >/dev/null 2>&1 </dev/null
 pricory_wine_start_server
 
 help_file=$(winepath -w "$root/data/pricory.hlp" 2>/dev/null)
@@ -35,8 +47,8 @@ shoot() {
     wait "$pid" || true
     echo "docs/$name.png"
 }
-shoot first-page windows-first-page
-shoot code-page windows-code-page
-shoot options windows-options
-shoot message windows-message
-shoot help windows-help "$help_file"
+shoot first-page "windows${suffix}-first-page"
+shoot code-page "windows${suffix}-code-page"
+shoot options "windows${suffix}-options"
+shoot message "windows${suffix}-message"
+shoot help "windows${suffix}-help" "$help_file"

@@ -3,6 +3,7 @@
 #include "app/Help.h"
 #include "app/HelpFile.h"
 #include "support/Driver.h"
+#include "support/Layout.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -126,6 +127,15 @@ TEST_F(HelpViewerTest, AScreenReaderTellsTheDialogAndTheTopicItReads) {
         EXPECT_EQ(memo->accessibleName, c.name) << c.context;
     }
     EXPECT_EQ(ui->Window("MainWindow")->accessibleRole, testsupport::AccessibleRole::Window);
+}
+
+TEST_F(HelpViewerTest, ShowsItsTextsWholeAndOpensOnTheScreen) {
+    viewer.Show(helpFile + ">proc1", 1);
+    ASSERT_TRUE(ShownOnScreen());
+    testsupport::ExpectTextsFit(*ui, app::HelpViewerDescription("proc1"));
+    const auto window = ui->Window(ViewerName());
+    ASSERT_TRUE(window);
+    testsupport::ExpectOnTheScreen(*window, ViewerName());
 }
 
 TEST_F(HelpViewerTest, ReusesTheWindowOfTheSameName) {

@@ -1,6 +1,9 @@
 #include "../wizard/WizardFixture.h"
+#include "support/Layout.h"
 #include "support/SystemRules.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 using testsupport::FileFailure;
@@ -35,8 +38,25 @@ TEST_F(OptionsTest, DialogControlsStandWhereTheDesignerPutThem) {
         const auto dialog = ui->Window(name);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->caption, "Options");
-        EXPECT_EQ(std::pair(dialog->clientWidth, dialog->clientHeight), std::pair(389, 185));
-        EXPECT_EQ(std::pair(dialog->frameLeft, dialog->frameTop), std::pair(373, 306));
+        const double scale = testsupport::LayoutScale(*dialog, browser::FormOptionsDescription());
+        if (!testsupport::FittedLayoutAllowed())
+            EXPECT_EQ(scale, 1.0);
+        else
+            EXPECT_GE(scale, 1.0);
+        EXPECT_EQ(dialog->clientWidth, static_cast<int>(std::lround(389 * scale)));
+        EXPECT_NEAR(dialog->clientHeight, 185 * scale, 2);
+        // The designed corner of the frame, on a screen of this density,
+        // moved back only as far as the work area's edge needs.
+        const toolkit::Bounds& area = dialog->workArea;
+        const int left = static_cast<int>(std::lround(373 * dialog->screenScale));
+        const int top = static_cast<int>(std::lround(306 * dialog->screenScale));
+        EXPECT_EQ(
+            std::pair(dialog->frameLeft, dialog->frameTop),
+            std::pair(
+                std::max(area.left, std::min(left, area.left + area.width - dialog->frameWidth)),
+                std::max(area.top, std::min(top, area.top + area.height - dialog->frameHeight))));
+        testsupport::ExpectOnTheScreen(*dialog, name);
+        testsupport::ExpectTextsFit(*ui, browser::FormOptionsDescription());
         EXPECT_EQ(dialog->modality, testsupport::Modality::OverItsOwner);
         EXPECT_FALSE(dialog->maximizeBox);
         EXPECT_FALSE(dialog->minimizeBox);
@@ -59,13 +79,9 @@ TEST_F(OptionsTest, DialogControlsStandWhereTheDesignerPutThem) {
             ASSERT_TRUE(w) << c.name;
             const toolkit::ControlKind kind = formOptions->Window.Find(c.name).Kind();
             if (kind == toolkit::ControlKind::Label) { // grows to its text, from the same place
-                EXPECT_EQ(std::pair(w->bounds.left, w->bounds.top),
-                          std::pair(c.geometry.left, c.geometry.top))
-                    << c.name;
-                EXPECT_EQ(w->bounds.height, c.geometry.height) << c.name;
-                EXPECT_GE(w->bounds.width, c.geometry.width) << c.name;
+                testsupport::ExpectBoundsAt(w->bounds, c.geometry, scale, c.name, true);
             } else {
-                EXPECT_EQ(w->bounds, c.geometry) << c.name;
+                testsupport::ExpectBoundsAt(w->bounds, c.geometry, scale, c.name);
             }
             EXPECT_EQ(w->container, c.parent) << c.name;
             if (kind == toolkit::ControlKind::Button) {

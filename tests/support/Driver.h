@@ -80,8 +80,16 @@ struct WindowState {
     bool active = false; // it has the keyboard
     int clientWidth = 0;
     int clientHeight = 0;
-    int frameLeft = 0; // the outer corner of its frame on the screen
+    // Its frame on the screen and the work area of the screen it is on (the
+    // screen less the task bars and panels), in the screen's own pixels.
+    int frameLeft = 0; // the outer corner of its frame
     int frameTop = 0;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    toolkit::Bounds workArea;
+    // The screen's pixels per designed pixel: 1 where the toolkit's own
+    // pixels are the designer's at every density.
+    double screenScale = 1;
     bool minimizeBox = false;
     bool maximizeBox = false;
     Modality modality = Modality::None;

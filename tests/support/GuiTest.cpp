@@ -86,6 +86,16 @@ bool WaitFor(const std::function<bool()>& pred, int timeoutMs) {
 } // namespace testsupport
 
 int main(int argc, char** argv) {
+    // As on a machine without the fonts the windows were designed with, at
+    // this scale factor: fontconfig leaves Liberation Sans out, and DejaVu
+    // Sans, wider, stands in. The windows may then be the designed ones
+    // fitted larger (support/Layout.h).
+    if (const char* factor = std::getenv("PRICORY_TEST_STAND_IN"); factor && *factor) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("FONTCONFIG_FILE", PRICORY_STAND_IN_FONTS, 1);
+        ::setenv("QT_SCALE_FACTOR", factor, 1);
+        ::setenv("PRICORY_TEST_FITTED_LAYOUT", "1", 1);
+    }
     // Test discovery runs the binary without the test's environment.
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

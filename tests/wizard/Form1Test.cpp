@@ -1,8 +1,11 @@
 #include "WizardFixture.h"
 #include "platform/AdFolder.h"
 #include "shopcode/ServiceSettings.h"
+#include "support/Layout.h"
+#include "wizard/Unit1Form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
@@ -131,6 +134,15 @@ TEST_F(WizardTest, EveryControlStandsWhereTheDesignerPutIt) {
         {"ButtonNext", ControlKind::Button, "Panel1", {592, 8, 75, 25}, "Next &>"},
     };
     ShowMain();
+    const auto window = ui->Window("Form1");
+    ASSERT_TRUE(window);
+    // The designed layout; where the font here is wider than the
+    // designer's, the designed layout scaled as a whole.
+    const double scale = testsupport::LayoutScale(*window, wizard::Form1Description());
+    if (!testsupport::FittedLayoutAllowed())
+        EXPECT_EQ(scale, 1.0);
+    else
+        EXPECT_GE(scale, 1.0);
     for (const Expected& e : controls) {
         const auto state = ui->Control("Form1", e.name);
         ASSERT_TRUE(state) << e.name;
@@ -139,13 +151,15 @@ TEST_F(WizardTest, EveryControlStandsWhereTheDesignerPutIt) {
         if (e.kind == ControlKind::Label && !state->wordWrap) {
             // One-line labels grow to their text where the font is wider
             // than the designer's, from the same place.
-            EXPECT_EQ(std::pair(at.left, at.top), std::pair(e.geometry.left, e.geometry.top))
-                << e.name;
-            EXPECT_EQ(at.height, e.geometry.height) << e.name;
-            EXPECT_GE(at.width, e.geometry.width) << e.name;
+            testsupport::ExpectBoundsAt(at, e.geometry, scale, e.name, true);
             EXPECT_TRUE(state->wholeTextShown) << e.name << " cuts its text";
         } else {
-            EXPECT_EQ(at, e.geometry) << e.name;
+            // A check box or a radio button may grow to its text too, where
+            // a wider font stands in.
+            const bool check =
+                e.kind == ControlKind::CheckBox || e.kind == ControlKind::RadioButton;
+            testsupport::ExpectBoundsAt(at, e.geometry, scale, e.name,
+                                        check && testsupport::FittedLayoutAllowed());
         }
         EXPECT_EQ(state->text, e.text) << e.name;
         EXPECT_EQ(state->enabled, e.enabled) << e.name;
@@ -154,10 +168,9 @@ TEST_F(WizardTest, EveryControlStandsWhereTheDesignerPutIt) {
         ASSERT_FALSE(state->container.empty()) << e.name;
         EXPECT_EQ(state->container, e.parent) << e.name;
     }
-    const auto window = ui->Window("Form1");
-    ASSERT_TRUE(window);
     EXPECT_EQ(window->caption, "Pricory");
-    EXPECT_EQ(std::pair(window->clientWidth, window->clientHeight), std::pair(688, 452));
+    EXPECT_EQ(window->clientWidth, static_cast<int>(std::lround(688 * scale)));
+    EXPECT_NEAR(window->clientHeight, 452 * scale, 2);
     EXPECT_EQ(form1->Window.HelpContext(), 1001);
     EXPECT_EQ(form1->T4.HelpContext(), 1001);
     EXPECT_EQ(form1->T5.HelpContext(), 1002);
@@ -177,6 +190,21 @@ TEST_F(WizardTest, EveryControlStandsWhereTheDesignerPutIt) {
         form1->Window.Find(button).SetFocus();
         EXPECT_FALSE(Main(button).defaultButton) << button << ", focused";
     }
+}
+
+// Whatever font stands in for the designer's and whatever the density:
+// every text whole, nothing over anything else, on both pages, and the
+// window on the screen.
+TEST_F(WizardTest, EveryTextIsWholeAndTheWindowIsOnTheScreen) {
+    ShowMain();
+    testsupport::ExpectTextsFit(*ui, wizard::Form1Description());
+    const auto window = ui->Window("Form1");
+    ASSERT_TRUE(window);
+    testsupport::ExpectOnTheScreen(*window, "Form1");
+    // The code page with its code, as the user sees it.
+    Click("ButtonNext");
+    ASSERT_EQ(ActivePage(), "T5");
+    testsupport::ExpectTextsFit(*ui, wizard::Form1Description());
 }
 
 TEST_F(WizardTest, TabWalksTheFirstPageThenTheBottomStrip) {

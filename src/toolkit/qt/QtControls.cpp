@@ -145,6 +145,12 @@ public:
         label_->setText(FromUtf8(text));
         Fit();
     }
+    // The fitted width is the least it keeps from now on.
+    void Place(const Bounds& b) override {
+        designedWidth_ = b.width;
+        label_->setGeometry(b.left, b.top, b.width, b.height);
+        Fit();
+    }
 
 private:
     // A one-line label grows to show its whole text, as labels sized to

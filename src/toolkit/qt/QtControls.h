@@ -18,6 +18,9 @@ class WidgetHolder {
 public:
     virtual ~WidgetHolder() = default;
     [[nodiscard]] virtual QWidget* Widget() const = 0;
+    // Its place in its container, once the form has been fitted around its
+    // texts.
+    virtual void Place(const Bounds& b) { Widget()->setGeometry(b.left, b.top, b.width, b.height); }
 };
 
 template <typename Interface> class QtControl : public Interface, public WidgetHolder {

@@ -1,20 +1,28 @@
 #include "toolkit/qt/QtForm.h"
 
+#include "toolkit/FormFitting.h"
+#include "toolkit/WindowPlace.h"
 #include "toolkit/qt/QtAccess.h"
 #include "toolkit/qt/QtApplication.h"
 #include "toolkit/qt/QtControls.h"
 #include "toolkit/qt/QtText.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWindow>
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace toolkit::qt {
@@ -54,6 +62,77 @@ QFont FormFont(const FormDescription& description) {
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
+
+// A caption's "&" marks its access key and is not drawn; "&&" is one "&".
+QString ShownCaption(const QString& caption) {
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+// Room a push button's face keeps on either side of its caption, and a group
+// box before and after its caption, in designed pixels.
+constexpr int ButtonMargin = 3;
+constexpr int CaptionMargin = 8;
+
+// Each text measured as its own widget shows it: its own font, and the
+// style's marks and margins as the widget asks for them.
+class WidgetMeasurer final : public TextMeasurer {
+public:
+    explicit WidgetMeasurer(const std::map<std::string, Control*, std::less<>>& controls)
+        : controls_(controls) {}
+
+    bool HasText(const ControlDescription& d) override {
+        switch (d.kind) {
+        case ControlKind::Label:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+        case ControlKind::Button:
+        case ControlKind::GroupBox:
+            return !d.text.empty();
+        default:
+            return false;
+        }
+    }
+
+    TextNeed OneLine(const ControlDescription& d) override {
+        QWidget* w = WidgetOf(*controls_.at(d.name));
+        const QFontMetrics metrics = w->fontMetrics();
+        const int line = metrics.height();
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return {label->sizeHint().width(), line};
+        if (auto* box = qobject_cast<QGroupBox*>(w))
+            return {metrics.horizontalAdvance(ShownCaption(box->title())) + 2 * CaptionMargin, 0};
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (!button)
+            return {};
+        if (d.kind == ControlKind::Button)
+            return {metrics.horizontalAdvance(ShownCaption(button->text())) + 2 * ButtonMargin,
+                    line};
+        // A check box's or radio button's mark and the gap after it, where
+        // the style starts its text.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect = QRect(0, 0, std::numeric_limits<short>::max(), button->height());
+        const QStyle::SubElement contents = d.kind == ControlKind::CheckBox
+                                                ? QStyle::SE_CheckBoxContents
+                                                : QStyle::SE_RadioButtonContents;
+        const int textStart = button->style()->subElementRect(contents, &option, button).left();
+        return {textStart + metrics.horizontalAdvance(ShownCaption(button->text())), line};
+    }
+
+    int WrappedHeight(const ControlDescription& d, int width) override {
+        auto* label = qobject_cast<QLabel*>(WidgetOf(*controls_.at(d.name)));
+        return label ? label->heightForWidth(width) : 0;
+    }
+
+private:
+    const std::map<std::string, Control*, std::less<>>& controls_;
+};
 
 // Keeps the controls aligned to the bottom at the foot of their container
 // over its full width, and the one aligned to the client area filling what
@@ -122,7 +201,27 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
     widget_->setAttribute(Qt::WA_QuitOnClose, false);
     widget_->setFont(FormFont(description));
 
-    const QSize client(description.clientWidth, description.clientHeight);
+    Build(description);
+    SetTabOrder(description);
+    Fit(description);
+}
+
+// Qt's pixels are the designer's at every density: only the texts, in the
+// font found here, can make the form larger.
+void FormImpl::Fit(const FormDescription& description) {
+    WidgetMeasurer measurer(byName_);
+    const FittedForm fitted = FitForm(description, 1.0, measurer);
+    for (std::size_t i = 0; i < description.controls.size(); ++i) {
+        const ControlDescription& d = description.controls[i];
+        // A page takes its page control's area, whatever it was designed at.
+        if (d.kind == ControlKind::TabSheet)
+            continue;
+        Control* control = byName_.at(d.name);
+        const Bounds& b = fitted.bounds[i];
+        if (b != d.bounds || d.kind == ControlKind::Label)
+            dynamic_cast<WidgetHolder&>(*control).Place(b);
+    }
+    const QSize client(fitted.clientWidth, fitted.clientHeight);
     if (description.border == BorderStyle::Dialog) {
         widget_->setFixedSize(client);
     } else {
@@ -131,8 +230,6 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
         widget_->setMinimumSize(client);
         widget_->resize(client);
     }
-    Build(description);
-    SetTabOrder(description);
 }
 
 FormImpl::~FormImpl() {
@@ -335,7 +432,13 @@ void FormImpl::AboutToShow() {
 }
 
 void FormImpl::Place() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    // The screen the designed corner is on; a centred window goes on the
+    // primary one.
+    const QScreen* screen = placement_ == Placement::Designed
+                                ? QGuiApplication::screenAt(QPoint(left_, top_))
+                                : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     if (placement_ == Placement::Designed && !screen) {
         widget_->move(left_, top_);
         return;
@@ -348,23 +451,9 @@ void FormImpl::Place() {
     const QMargins frame = widget_->windowHandle()->frameMargins();
     const QSize outer = widget_->size().grownBy(frame);
     const QRect area = screen->availableGeometry();
-    QPoint place;
-    switch (placement_) {
-    case Placement::Designed:
-        // The outer corner of the frame, as the designer placed it, moved
-        // back only as far as the screen's edge needs.
-        place = {std::min(left_, area.right() + 1 - outer.width()),
-                 std::min(top_, area.bottom() + 1 - outer.height())};
-        break;
-    case Placement::ScreenCenter:
-        place = {area.x() + (area.width() - outer.width()) / 2,
-                 area.y() + (area.height() - outer.height()) / 2};
-        break;
-    }
-    // A screen smaller than the window (a high scale factor) shows the
-    // window's top left part, where its reading starts, rather than cutting
-    // off both sides.
-    widget_->move(std::max(area.x(), place.x()), std::max(area.y(), place.y()));
+    const ScreenPoint place = PlaceFrame(placement_, {left_, top_}, outer.width(), outer.height(),
+                                         {area.x(), area.y(), area.width(), area.height()});
+    widget_->move(place.x, place.y);
 }
 
 void FormImpl::CloseRequested() {

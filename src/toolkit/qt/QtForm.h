@@ -68,6 +68,8 @@ public:
 private:
     void Build(const FormDescription& description);
     void SetTabOrder(const FormDescription& description);
+    // The controls and the window sized to show every text whole.
+    void Fit(const FormDescription& description);
     void NameForScreenReaders(const FormDescription& description);
     void Place();
 

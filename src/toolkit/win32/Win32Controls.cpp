@@ -212,7 +212,7 @@ class LabelControl final : public Win32Control<Label> {
 public:
     LabelControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
         : Win32Control(form, d, window, color), wraps_(d.wordWrap), bold_(d.bold),
-          designedWidth_(form.Scale(d.bounds.width)) {
+          designedWidth_(form.PlaceOf(d).width) {
         Fit();
     }
     [[nodiscard]] std::string Text() const override { return CaptionText(); }
@@ -548,10 +548,11 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         style |= BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP;
         break;
     }
-    int left = form.Scale(d.bounds.left);
-    int top = form.Scale(d.bounds.top);
-    int width = form.Scale(d.bounds.width);
-    int height = form.Scale(d.bounds.height);
+    const Bounds& placed = form.PlaceOf(d);
+    int left = placed.left;
+    int top = placed.top;
+    int width = placed.width;
+    int height = placed.height;
     if (d.kind == ControlKind::TabSheet) {
         RECT client;
         GetClientRect(parent, &client);

@@ -7,7 +7,9 @@
 
 #include "toolkit/win32/Win32Form.h"
 
+#include "toolkit/FormFitting.h"
 #include "toolkit/ReadableColor.h"
+#include "toolkit/WindowPlace.h"
 #include "toolkit/win32/CreationOrder.h"
 #include "toolkit/win32/WideText.h"
 #include "toolkit/win32/Win32Access.h"
@@ -99,6 +101,89 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     return Wide ? DefWindowProcW(window, message, wParam, lParam)
                 : DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Room a push button's face keeps on either side of its caption, a group box
+// before and after its caption, and a check box or radio button between its
+// mark and its text, in designed pixels.
+constexpr int ButtonMargin = 3;
+constexpr int CaptionMargin = 8;
+constexpr int MarkGap = 4;
+
+// Each text measured as its control draws it: in the font the form gives
+// that control, selected into a device context of the screen, by the
+// system's own text layout.
+class DeviceMeasurer final : public TextMeasurer {
+public:
+    DeviceMeasurer(HDC dc, const FormImpl& form) : dc_(dc), form_(form) {}
+
+    bool HasText(const ControlDescription& d) override {
+        switch (d.kind) {
+        case ControlKind::Label:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+        case ControlKind::Button:
+        case ControlKind::GroupBox:
+            return !d.text.empty();
+        default:
+            return false;
+        }
+    }
+
+    TextNeed OneLine(const ControlDescription& d) override {
+        // A label shows an "&" as written; elsewhere it marks the access key.
+        const UINT prefix = d.kind == ControlKind::Label ? DT_NOPREFIX : 0;
+        const RECT r = Measure(d, RECT{0, 0, 0, 0}, DT_CALCRECT | DT_SINGLELINE | prefix);
+        int width = r.right - r.left;
+        const int height = r.bottom - r.top;
+        switch (d.kind) {
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            width += GetSystemMetrics(SM_CXMENUCHECK) + form_.Scale(MarkGap);
+            break;
+        case ControlKind::Button:
+            width += 2 * form_.Scale(ButtonMargin);
+            break;
+        case ControlKind::GroupBox:
+            // Its caption stands in its frame line: only its width counts.
+            return {width + 2 * form_.Scale(CaptionMargin), 0};
+        default:
+            break;
+        }
+        return {width, height};
+    }
+
+    int WrappedHeight(const ControlDescription& d, int width) override {
+        const RECT r = Measure(d, RECT{0, 0, width, 0}, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        return r.bottom - r.top;
+    }
+
+private:
+    RECT Measure(const ControlDescription& d, RECT area, UINT format) {
+        SelectObject(dc_, form_.Font(d.bold));
+        if (form_.Texts() == TextEncoding::Utf8) {
+            const std::wstring wide = WideFromUtf8(d.text);
+            DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &area, format);
+        } else {
+            DrawTextA(dc_, d.text.c_str(), static_cast<int>(d.text.size()), &area, format);
+        }
+        return area;
+    }
+
+    HDC dc_;
+    const FormImpl& form_;
+};
+
+// The work area of the monitor that holds most of the rectangle, or is
+// nearest to it: the screen less the task bar.
+RECT WorkAreaFor(const RECT& place) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor))
+        return monitor.rcWork;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
 }
 
 // Restores what a modal run disabled, however the run ends.
@@ -196,9 +281,11 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
                                         " is no control with a text of this window");
     }
 
+    const FittedForm fitted = Fit(description);
+
     const DWORD style = StyleFor(description.border);
     const DWORD exStyle = ExStyleFor(description.border);
-    RECT frame{0, 0, Scale(description.clientWidth), Scale(description.clientHeight)};
+    RECT frame{0, 0, fitted.clientWidth, fitted.clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     HWND window =
         texts_ == TextEncoding::Utf8
@@ -211,6 +298,15 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
     if (!window)
         throw std::runtime_error("the window of " + name_ + " could not be made");
     window_.reset(window);
+    // The system makes a new window no larger than the screen, which would
+    // cut its page area short of its controls; a window larger than the
+    // screen keeps its size and shows its top left part.
+    frameSize_ = {frame.right - frame.left, frame.bottom - frame.top};
+    RECT made;
+    GetWindowRect(window, &made);
+    if (made.right - made.left != frameSize_.cx || made.bottom - made.top != frameSize_.cy)
+        SetWindowPos(window, nullptr, 0, 0, frameSize_.cx, frameSize_.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetTextOf(window, caption_, texts_);
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font(false)), FALSE);
     Build(description);
@@ -218,6 +314,25 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
 
 FormImpl::~FormImpl() {
     window_.reset();
+}
+
+// The designed layout at the screen's density, fitted around the texts as
+// the fonts here draw them.
+FittedForm FormImpl::Fit(const FormDescription& description) {
+    UniqueDeviceContext dc(CreateCompatibleDC(nullptr));
+    if (!dc)
+        throw std::runtime_error("the texts of " + name_ + " could not be measured");
+    const HGDIOBJ old = GetCurrentObject(dc.get(), OBJ_FONT);
+    DeviceMeasurer measurer(dc.get(), *this);
+    FittedForm fitted = FitForm(description, application_.Dpi() / 96.0, measurer);
+    SelectObject(dc.get(), old);
+    for (std::size_t i = 0; i < description.controls.size(); ++i)
+        fittedPlaces_.emplace(description.controls[i].name, fitted.bounds[i]);
+    return fitted;
+}
+
+const Bounds& FormImpl::PlaceOf(const ControlDescription& control) const {
+    return fittedPlaces_.at(control.name);
 }
 
 void FormImpl::Build(const FormDescription& description) {
@@ -562,23 +677,16 @@ void FormImpl::Place() {
     GetWindowRect(window, &frame);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    int x = 0;
-    int y = 0;
-    switch (placement_) {
-    case Placement::Designed:
-        // The outer corner of the frame, as the designer placed it.
-        x = Scale(left_);
-        y = Scale(top_);
-        break;
-    case Placement::ScreenCenter:
-        // A window larger than the screen starts at its corner, not off it.
-        x = std::max<int>(area.left, area.left + (area.right - area.left - width) / 2);
-        y = std::max<int>(area.top, area.top + (area.bottom - area.top - height) / 2);
-        break;
-    }
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The monitor the designed corner falls on; a centred window goes on
+    // the primary one.
+    const int x = placement_ == Placement::Designed ? Scale(left_) : 0;
+    const int y = placement_ == Placement::Designed ? Scale(top_) : 0;
+    const RECT area = WorkAreaFor(RECT{x, y, x + std::max(width, 1), y + std::max(height, 1)});
+    const ScreenPoint place =
+        PlaceFrame(placement_, {x, y}, width, height,
+                   {area.left, area.top, area.right - area.left, area.bottom - area.top});
+    SetWindowPos(window, nullptr, place.x, place.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormImpl::CloseRequested() {
@@ -686,6 +794,12 @@ std::intptr_t FormImpl::Handle(unsigned message, std::uintptr_t wParam, std::int
     case WM_SIZE:
         Align(window_.get());
         break;
+    case WM_GETMINMAXINFO: {
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, frameSize_.cx);
+        limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, frameSize_.cy);
+        return 0;
+    }
     case AlignMessage:
         Align(reinterpret_cast<HWND>(wParam));
         return 0;

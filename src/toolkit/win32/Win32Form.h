@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/FormFitting.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/win32/Handles.h"
 #include "toolkit/win32/Win32Accessible.h"
@@ -70,6 +71,9 @@ public:
     [[nodiscard]] int TextWidth(std::string_view text, bool bold) const;
     // Designed pixels, at 96 dots per inch, in the screen's.
     [[nodiscard]] int Scale(int pixels) const;
+    // A control's place in its container, in the screen's pixels, as the
+    // form was fitted around its texts.
+    [[nodiscard]] const Bounds& PlaceOf(const ControlDescription& control) const;
 
     // The window procedure's work; forwarded here from the containers too.
     // Sets handled when the message is answered with the result.
@@ -77,6 +81,7 @@ public:
                          bool& handled);
 
 private:
+    [[nodiscard]] FittedForm Fit(const FormDescription& description);
     void Build(const FormDescription& description);
     void NameFor(const FormDescription& description, const ControlDescription& d,
                  WindowHandle parent);
@@ -97,6 +102,10 @@ private:
     int left_;
     int top_;
     bool placed_ = false;
+    struct {
+        long cx = 0;
+        long cy = 0;
+    } frameSize_; // as fitted, which the system must not cut to the screen
     int modalResult_ = 0;
     bool inModal_ = false;
     Control* lastFocused_ = nullptr;      // the control that had the focus last
@@ -104,6 +113,8 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::string, Control*, std::less<>> byName_;
     std::map<WindowHandle, Control*> byWindow_;
+    // Where each control stands, by its name.
+    std::map<std::string, Bounds, std::less<>> fittedPlaces_;
     // The hidden labels that give a box the text of the control that
     // describes it, by that control's name.
     std::multimap<std::string, WindowHandle, std::less<>> namers_;

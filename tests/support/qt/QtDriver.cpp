@@ -5,9 +5,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -15,7 +17,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -105,15 +111,41 @@ QPalette::ColorRole TextRole(const QWidget* widget) {
     return QPalette::WindowText;
 }
 
+// A caption as drawn: "&" marks the access key, "&&" is one "&".
+QString Drawn(const QString& caption) {
+    QString drawn;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        drawn += caption[i];
+    }
+    return drawn;
+}
+
+// Whether the widget shows its whole text in its own font: a label's lines
+// within its size, a check box's or radio button's text after its mark.
 bool WholeTextShown(const QWidget* widget, const QString& text) {
+    const QFontMetrics metrics = widget->fontMetrics();
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         if (label->wordWrap())
             return label->heightForWidth(label->width()) <= label->height();
-        return label->width() >= label->sizeHint().width();
+        return label->width() >= label->sizeHint().width() && label->height() >= metrics.height();
     }
-    QString shown = text;
-    shown.remove(u'&');
-    return widget->fontMetrics().horizontalAdvance(shown) <= widget->contentsRect().width();
+    if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+        return metrics.horizontalAdvance(box->title()) <= box->width();
+    const auto* check = qobject_cast<const QCheckBox*>(widget);
+    const auto* radio = qobject_cast<const QRadioButton*>(widget);
+    if (check || radio) {
+        const auto* button = static_cast<const QAbstractButton*>(widget);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect contents = button->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
+        return contents.left() + metrics.horizontalAdvance(Drawn(button->text())) <=
+                   button->width() &&
+               metrics.height() <= button->height();
+    }
+    return metrics.horizontalAdvance(Drawn(text)) <= widget->contentsRect().width();
 }
 
 QWidget* KeyboardTarget() {
@@ -200,8 +232,15 @@ public:
         state.active = w->isActiveWindow();
         state.clientWidth = w->width();
         state.clientHeight = w->height();
-        state.frameLeft = w->frameGeometry().left();
-        state.frameTop = w->frameGeometry().top();
+        const QRect frame = w->frameGeometry();
+        state.frameLeft = frame.left();
+        state.frameTop = frame.top();
+        state.frameWidth = frame.width();
+        state.frameHeight = frame.height();
+        if (const QScreen* screen = w->screen()) {
+            const QRect area = screen->availableGeometry();
+            state.workArea = {area.x(), area.y(), area.width(), area.height()};
+        }
         state.minimizeBox = w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
         state.maximizeBox = w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
         switch (w->windowModality()) {

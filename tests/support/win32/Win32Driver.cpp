@@ -111,12 +111,17 @@ std::set<HWND> OpenModals() {
     return open;
 }
 
-// Designed pixels from the screen's, at 96 dots per inch.
-int Unscaled(int pixels) {
+// The screen's dots per inch, which the windows are scaled to.
+int ScreenDpi() {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    return MulDiv(pixels, 96, dpi > 0 ? dpi : 96);
+    return dpi > 0 ? dpi : 96;
+}
+
+// Designed pixels from the screen's, at 96 dots per inch.
+int Unscaled(int pixels) {
+    return MulDiv(pixels, 96, ScreenDpi());
 }
 
 toolkit::Rgb RgbOf(COLORREF c) {
@@ -222,7 +227,7 @@ bool WholeTextShown(HWND w, toolkit::ControlKind kind, const std::string& text, 
             kind == toolkit::ControlKind::CheckBox || kind == toolkit::ControlKind::RadioButton
                 ? GetSystemMetrics(SM_CXMENUCHECK) + 4
                 : 0;
-        whole = needed.right + mark <= client.right;
+        whole = needed.right + mark <= client.right && needed.bottom <= client.bottom;
     }
     SelectObject(dc, old);
     ReleaseDC(w, dc);
@@ -570,6 +575,15 @@ public:
         GetWindowRect(w, &frame);
         state.frameLeft = frame.left;
         state.frameTop = frame.top;
+        state.frameWidth = frame.right - frame.left;
+        state.frameHeight = frame.bottom - frame.top;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (GetMonitorInfoA(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            const RECT& area = monitor.rcWork;
+            state.workArea = {area.left, area.top, area.right - area.left, area.bottom - area.top};
+        }
+        state.screenScale = ScreenDpi() / 96.0;
         const LONG style = GetWindowLongA(w, GWL_STYLE);
         state.minimizeBox = style & WS_MINIMIZEBOX;
         state.maximizeBox = style & WS_MAXIMIZEBOX;
