@@ -2,9 +2,9 @@
 
 #include "toolkit/win32/Win32Access.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
-#include <memory>
 
 namespace win32test {
 namespace {
@@ -26,6 +26,21 @@ void CALLBACK RunPending(HWND, UINT, UINT_PTR timer, DWORD) {
     action();
 }
 
+// An action holds what its test gave it (the fixture's this, the test's
+// locals): run in a later test it would work on what is gone, and fail that
+// test for the one before. The actions of a test go with it.
+class PendingActionsEndWithTheirTest final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override { ForgetPendingActions(); }
+};
+
+// Listening before main() runs, in every binary that drives windows through
+// this file.
+const bool listening = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PendingActionsEndWithTheirTest);
+    return true;
+}();
+
 } // namespace
 
 void Process(toolkit::Application& app) {
@@ -45,29 +60,48 @@ bool WaitFor(toolkit::Application& app, const std::function<bool()>& pred, int t
 }
 
 void Later(std::function<void()> action, unsigned delayMs) {
-    const UINT_PTR timer = SetTimer(nullptr, 0, delayMs, RunPending);
-    ASSERT_NE(timer, 0u);
+    const UINT_PTR timer =
+        SetTimer(nullptr, 0, std::max<unsigned>(delayMs, USER_TIMER_MINIMUM), RunPending);
+    ASSERT_NE(timer, 0u) << "no timer for an action";
     Pending()[timer] = std::move(action);
+}
+
+void Repeat(std::function<bool()> step, unsigned everyMs) {
+    Later(
+        [step = std::move(step), everyMs] {
+            if (!step())
+                Repeat(step, everyMs);
+        },
+        everyMs);
+}
+
+void ForgetPendingActions() {
+    auto& pending = Pending();
+    for (const auto& [timer, action] : pending)
+        KillTimer(nullptr, timer);
+    pending.clear();
+    // A timer that had fired before it was killed may have left its message.
+    MSG message;
+    while (PeekMessageA(&message, reinterpret_cast<HWND>(-1), WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    }
 }
 
 void WhenBox(const std::string& caption, std::function<void(HWND)> action, int timeoutMs) {
     const DWORD start = GetTickCount();
-    const auto look = std::make_shared<std::function<void()>>();
-    *look = [caption, action = std::move(action), start, timeoutMs, look] {
-        HWND box = FindWindowA("#32770", caption.c_str());
-        if (box && IsWindowVisible(box)) {
-            action(box);
-            *look = nullptr; // lets go of itself
-            return;
-        }
-        if (static_cast<int>(GetTickCount() - start) > timeoutMs) {
-            ADD_FAILURE() << "no box \"" << caption << "\" opened";
-            *look = nullptr;
-            return;
-        }
-        Later(*look, 20);
-    };
-    Later(*look, 20);
+    Repeat(
+        [caption, action = std::move(action), start, timeoutMs] {
+            HWND box = FindWindowA("#32770", caption.c_str());
+            if (box && IsWindowVisible(box)) {
+                action(box);
+                return true;
+            }
+            if (static_cast<int>(GetTickCount() - start) > timeoutMs) {
+                ADD_FAILURE() << "no box \"" << caption << "\" opened";
+                return true;
+            }
+            return false;
+        },
+        20);
 }
 
 void Key(toolkit::Application& app, WORD key, std::vector<WORD> modifiers) {
