@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "platform/AdFolder.h"
 #include "platform/Files.h"
+#include "platform/SystemText.h"
 #include "shopcode/ComposeShopCode.h"
 
 #include <algorithm>
@@ -100,6 +101,10 @@ std::optional<int> Parse(std::span<const std::string_view> args, Options& option
             if (i + 1 < args.size())
                 return BadUsage(err, "unexpected argument", args[i + 1]);
             break;
+        }
+        if (platform::AsksForHelp(arg)) {
+            options.help = true;
+            continue;
         }
         const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
         const std::string_view name = arg.substr(0, eq);

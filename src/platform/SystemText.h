@@ -17,4 +17,9 @@ void WriteStandardOutputAsBytes();
 // page; elsewhere names are bytes and are kept as they are.
 [[nodiscard]] std::string SystemTextToUtf8(std::string_view text);
 
+// Whether a command-line argument is the system's own way of asking a program
+// for its help: "/?" on Windows. Elsewhere there is none ("/?" names a file
+// there).
+[[nodiscard]] bool AsksForHelp(std::string_view arg);
+
 } // namespace platform

@@ -11,4 +11,8 @@ std::string SystemTextToUtf8(std::string_view text) {
     return std::string{text};
 }
 
+bool AsksForHelp(std::string_view) {
+    return false;
+}
+
 } // namespace platform

@@ -34,4 +34,8 @@ std::string SystemTextToUtf8(std::string_view text) {
     return utf8;
 }
 
+bool AsksForHelp(std::string_view arg) {
+    return arg == "/?";
+}
+
 } // namespace platform
