@@ -1,6 +1,8 @@
 #include "Win32Fixture.h"
 #include "support/RunProgram.h"
 
+#include <gtest/gtest-spi.h>
+#include <memory>
 #include <windows.h>
 
 namespace win32test {
@@ -41,6 +43,16 @@ TEST(Win32HarnessTest, AnActionLeftWaitingByATestNeverRunsInTheNext) {
     const auto r = testsupport::RunProgram(run);
     EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("[  PASSED  ] 2 tests."), std::string::npos) << r.out;
+}
+
+// A test that types into nothing would find nothing changed and pass: the
+// key that never came fails it instead.
+TEST(Win32HarnessTest, AKeyThatReachesNoWindowOfThisProgramFailsTheTest) {
+    static std::unique_ptr<toolkit::Application> app;
+    app = MakeApplication();
+    // Of this program no window is shown, so none has the keyboard.
+    EXPECT_NONFATAL_FAILURE(Key(*app, VK_SHIFT), "did not reach this program's windows");
+    app.reset();
 }
 
 } // namespace

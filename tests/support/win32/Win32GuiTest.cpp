@@ -41,6 +41,31 @@ const bool listening = [] {
     return true;
 }();
 
+// The key whose release Key() awaits, whether this thread has taken it, and
+// whether it has taken any key of that input yet.
+WORD awaitedKey = 0;
+bool lastKeyArrived = false;
+bool someKeyArrived = false;
+
+LRESULT CALLBACK NoteKeyTaken(int code, WPARAM removal, LPARAM message) {
+    if (code == HC_ACTION && removal == PM_REMOVE) {
+        const MSG& taken = *reinterpret_cast<const MSG*>(message);
+        const bool up = taken.message == WM_KEYUP || taken.message == WM_SYSKEYUP;
+        if (up || taken.message == WM_KEYDOWN || taken.message == WM_SYSKEYDOWN)
+            someKeyArrived = true;
+        if (up && taken.wParam == awaitedKey)
+            lastKeyArrived = true;
+    }
+    return CallNextHookEx(nullptr, code, removal, message);
+}
+
+// Whether the input has been handled: its last key taken, or, where a key
+// took this program's window away (Escape closing it), the rest of it gone
+// elsewhere, so that no key is left waiting here.
+bool KeysHandled() {
+    return lastKeyArrived || (someKeyArrived && !(HIWORD(GetQueueStatus(QS_KEY)) & QS_KEY));
+}
+
 } // namespace
 
 void Process(toolkit::Application& app) {
@@ -120,16 +145,24 @@ void Key(toolkit::Application& app, WORD key, std::vector<WORD> modifiers) {
     press(key, true);
     for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
         press(*m, true);
-    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
-              inputs.size());
-    // The input reaches the queue through the window server: give it time,
-    // then handle what it brought.
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 60) {
-        Process(app);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
+    // The last key let go ends what was typed; its message is awaited as this
+    // thread takes it from its queue, whichever loop takes it (see
+    // KeysHandled).
+    const WORD last = modifiers.empty() ? key : modifiers.front();
+    lastKeyArrived = false;
+    someKeyArrived = false;
+    awaitedKey = last;
+    const HHOOK hook =
+        SetWindowsHookExA(WH_GETMESSAGE, NoteKeyTaken, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr) << "no hook for the keys' messages";
+    const bool sent =
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+    const bool arrived = sent && WaitFor(app, KeysHandled, 5000);
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(sent) << "the system took not all of the input";
+    // What handling it brought (characters, clicks) is handled too.
     Process(app);
+    EXPECT_TRUE(arrived) << "key " << key << " did not reach this program's windows in 5 s";
 }
 
 std::string TextOf(HWND window) {
