@@ -449,6 +449,18 @@ private:
     std::shared_ptr<bool> saw_;
 };
 
+// Under Wine the display reports what became of a window (its hiding, its
+// loss of the keyboard) a moment after the fact; a report that comes after
+// the window was shown again takes it from the front. The pointer's place is
+// a question the display answers in turn, after every report it sent
+// before: once it is answered, those reports are handled here.
+void CatchUpWithTheDisplay() {
+    POINT pointer;
+    GetCursorPos(&pointer);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    ProcessWaiting();
+}
+
 // A key pressed and let go with the modifiers held, through the system's
 // input, as the user's keyboard gives it.
 void KeyThroughInput(WORD key, std::vector<WORD> modifiers = {}) {
@@ -507,6 +519,7 @@ public:
         toolkit::Form* form = ProgramForm(window);
         if (!form)
             return false;
+        CatchUpWithTheDisplay();
         const std::string before = InFront();
         form->Show();
         HWND w = toolkit::win32::WindowOf(*form);
