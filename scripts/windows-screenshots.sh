@@ -37,14 +37,28 @@ wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
 pricory_wine_start_server
 
 help_file=$(winepath -w "$root/data/pricory.hlp" 2>/dev/null)
+# The viewer says "shown" once its window is active and painted; the picture
+# is taken then, and the viewer, started here, is ended by its id.
 shoot() {
     local view=$1 name=$2
     shift 2
-    timeout 60 wine "$viewer" "$view" 6 "$@" >/dev/null 2>&1 </dev/null &
+    local said
+    said=$(mktemp -u)
+    mkfifo "$said"
+    timeout 90 wine "$viewer" "$view" 60 "$@" >"$said" 2>/dev/null </dev/null &
     local pid=$!
-    sleep 4
+    local line=
+    read -r -t 60 line <"$said" || true
+    rm -f "$said"
+    if [ "${line%$'\r'}" != shown ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        echo "the $view view did not show within 60 s" >&2
+        return 1
+    fi
     import -window root "docs/$name.png"
-    wait "$pid" || true
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
     echo "docs/$name.png"
 }
 shoot first-page "windows${suffix}-first-page"

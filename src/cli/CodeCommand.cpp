@@ -140,6 +140,10 @@ std::optional<int> Parse(std::span<const std::string_view> args, Options& option
                 return BadUsage(err, "unexpected argument", args[i + 1]);
             break;
         }
+        if (platform::AsksForHelp(arg)) {
+            options.help = true;
+            continue;
+        }
         const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
         const std::string_view name = arg.substr(0, eq);
         if (const auto flag = std::ranges::find(Flags, name, &Flag::name);

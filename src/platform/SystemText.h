@@ -34,4 +34,9 @@ void WriteStandardOutputAsBytes();
 // they are.
 [[nodiscard]] std::vector<std::string> ProgramArguments(int argc, char** argv);
 
+// Whether a command-line argument is the system's own way of asking a program
+// for its help: "/?" on Windows. Elsewhere there is none ("/?" names a file
+// there).
+[[nodiscard]] bool AsksForHelp(std::string_view arg);
+
 } // namespace platform

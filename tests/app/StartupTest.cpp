@@ -205,10 +205,6 @@ TEST_F(StartupTest, AfterTheRunTheWindowsLeftCallIntoNothingThatIsGone) {
     const int asked = application.helpCommands;
 
     // The windows are still there: shown again, their buttons reach nothing.
-    // Under Wine the display reports the main window's hiding a little after
-    // the run ends, and a window shown again before that report would lose
-    // the front to it (no user can show it again so soon: the program ends).
-    ui->Pause(500);
     for (const char* window : {"Form1", "FormOptions"}) {
         ASSERT_TRUE(ui->ShowAndActivate(window)) << window;
         ui->Click(window, window == std::string{"Form1"} ? "Button7" : "Button4");

@@ -10,11 +10,10 @@
 #include "support/HttpHandler.h"
 #include "support/RestoredFile.h"
 #include "support/WindowsFolder.h"
+#include "support/win32/Records.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 #include <windows.h>
 
 using testsupport::ReadFile;
@@ -211,23 +210,19 @@ std::string ShortForm(const std::string& path) {
 
 namespace {
 
-// The record of program, as its command line and show state.
-std::optional<std::pair<std::string, std::string>> Record(const std::string& program) {
-    const std::string path = Desktop().records + "\\" + program;
-    if (!testsupport::Exists(path))
-        return std::nullopt;
-    const std::string text = ReadFile(path);
-    const std::size_t brk = text.rfind('\n');
-    return std::pair{text.substr(0, brk), text.substr(brk + 1)};
+// Where program leaves its record.
+std::string RecordOf(const std::string& program) {
+    return Desktop().records + "\\" + program;
 }
 
+// The record of program, as its command line and show state, once it has
+// run.
 std::optional<std::pair<std::string, std::string>> WaitForRecord(const std::string& program) {
-    for (int i = 0; i < 400; ++i) {
-        if (auto record = Record(program))
-            return record;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return std::nullopt;
+    const auto text = testsupport::WaitForRecord(RecordOf(program), 10000);
+    if (!text)
+        return std::nullopt;
+    const std::size_t brk = text->rfind('\n');
+    return std::pair{text->substr(0, brk), text->substr(brk + 1)};
 }
 
 } // namespace
@@ -243,7 +238,7 @@ std::optional<Started> WaitForStart(const std::string& program) {
 }
 
 bool HasStarted(const std::string& program) {
-    return Record(program).has_value();
+    return testsupport::Exists(RecordOf(program));
 }
 
 bool AnythingStarted() {

@@ -25,6 +25,14 @@ protected:
     }
 };
 
+// Here "/?" names a file, not a wish for help: the tool takes none.
+TEST_F(PricoryCode, SlashQuestionMarkIsAnArgumentLikeAnyOther) {
+    const auto r = Run({"/?"});
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "pricory-code: unexpected argument '/?'; try 'pricory-code --help'\n");
+}
+
 TEST_F(PricoryCode, BareCustomIsRefusedLikeTheWizardsInitialEntries) {
     GiveDataFiles(dir / "data");
     GiveMainDir(dir / "data/");

@@ -73,6 +73,23 @@ TEST_F(PricoryCode, TheAdFolderIsTheUsersOwnInLocalAppData) {
     EXPECT_FALSE(IsThere(appData)) << "nothing is written into the settings";
 }
 
+// "/?" asks a Windows program for its help, wherever it stands among the
+// options; as the value of an option it is only that value.
+TEST_F(PricoryCode, SlashQuestionMarkShowsTheHelp) {
+    const auto help = Run({"--help"});
+    ASSERT_EQ(help.exitStatus, 0);
+    const std::vector<std::string> asking[] = {{"/?"}, {"--compact", "/?"}, {"/?", "--custom"}};
+    for (const auto& args : asking) {
+        const auto r = Run(args);
+        EXPECT_EQ(r.exitStatus, 0) << args.back();
+        EXPECT_EQ(r.out, help.out) << args.back();
+        EXPECT_EQ(r.err, "") << args.back();
+    }
+    const auto titled = Run({"--title", "/?"});
+    EXPECT_EQ(titled.exitStatus, 0) << titled.err;
+    EXPECT_EQ(titled.out, Run({}).out) << "the standard code, which takes no title";
+}
+
 // The installer always wrote the backslash; a value without one is glued to
 // each name, as it always was there.
 TEST_F(PricoryCode, MainDirIsUsedAsItStands) {

@@ -14,6 +14,7 @@
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 #include "support/WindowsFolder.h"
+#include "support/win32/Records.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -299,10 +300,10 @@ protected:
     // The command line the fake browser was started with, as words, once it
     // has run.
     std::optional<std::vector<std::string>> BrowserWords(int timeoutMs = 15000) const {
-        if (!outside::WaitUntil([&] { return Exists(record); }, timeoutMs))
+        const auto text = testsupport::WaitForRecord(record, timeoutMs);
+        if (!text)
             return std::nullopt;
-        const std::string text = ReadFile(record);
-        return platform::SplitCommandLine(text.substr(0, text.find('\n')));
+        return platform::SplitCommandLine(text->substr(0, text->find('\n')));
     }
 
     // Show in Browser, then the command line the fake browser was started

@@ -6,23 +6,18 @@
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 #include "support/WindowsFolder.h"
+#include "support/win32/Records.h"
 
 #include <algorithm>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
-#include <thread>
 #include <windows.h>
 
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
 namespace {
-
-bool IsThere(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 std::string Folder(const std::string& path) {
     return path.substr(0, path.find_last_of('\\'));
@@ -107,15 +102,11 @@ protected:
     }
     // The browser runs on its own: wait for what it wrote, with a bound.
     std::optional<std::vector<std::string>> RecordedWords(int tenthsOfASecond = 100) const {
-        for (int i = 0; i < tenthsOfASecond * 4; ++i) {
-            if (IsThere(record)) {
-                const std::string text = ReadFile(record);
-                ::DeleteFileA(record.c_str());
-                return platform::SplitCommandLine(text.substr(0, text.rfind('\n')));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return std::nullopt;
+        const auto text = testsupport::WaitForRecord(record, tenthsOfASecond * 100);
+        if (!text)
+            return std::nullopt;
+        ::DeleteFileA(record.c_str());
+        return platform::SplitCommandLine(text->substr(0, text->rfind('\n')));
     }
 };
 

@@ -4,6 +4,8 @@
 // under its own name without ".exe" (so that copies under several names
 // each leave a record of their own), then ends. The record appears whole or
 // not at all.
+#include "support/win32/Records.h"
+
 #include <string>
 #include <windows.h>
 
@@ -55,17 +57,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     record += '\n';
     record += (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? std::to_string(startup.wShowWindow)
                                                             : std::string("none");
-    const std::string temp = recordPath + ".part";
-    const HANDLE file =
-        ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return 1;
-    DWORD written = 0;
-    const bool ok =
-        ::WriteFile(file, record.data(), static_cast<DWORD>(record.size()), &written, nullptr) &&
-        written == record.size();
-    ::CloseHandle(file);
-    if (!ok || !::MoveFileExA(temp.c_str(), recordPath.c_str(), MOVEFILE_REPLACE_EXISTING))
-        return 1;
-    return 0;
+    return testsupport::WriteRecord(recordPath, record) ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "platform/win32/SystemLibrary.h"
 #include "support/HttpHandler.h"
 #include "support/TempDir.h"
+#include "support/win32/Records.h"
 
 #include <aclapi.h>
 #include <algorithm>
@@ -432,25 +433,12 @@ protected:
     }
     // The started program runs on its own: wait for what it wrote.
     std::optional<Record> WaitForRecord() const {
-        for (int i = 0; i < 400; ++i) {
-            if (IsThere(record)) {
-                // Seen to fail once, under load, right after the record
-                // appeared: the recorder's move may still hold it for a
-                // moment. A record that cannot be read is waited for again.
-                std::string text;
-                try {
-                    text = ReadFile(record);
-                } catch (const std::runtime_error&) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                    continue;
-                }
-                ::DeleteFileA(record.c_str());
-                const std::size_t brk = text.rfind('\n');
-                return Record{text.substr(0, brk), text.substr(brk + 1)};
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return std::nullopt;
+        const auto text = testsupport::WaitForRecord(record, 20000);
+        if (!text)
+            return std::nullopt;
+        ::DeleteFileA(record.c_str());
+        const std::size_t brk = text->rfind('\n');
+        return Record{text->substr(0, brk), text->substr(brk + 1)};
     }
     std::vector<std::string> ArgsOf(const Record& r) const {
         std::vector<std::string> words = platform::SplitCommandLine(r.commandLine);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace win32test {
@@ -16,21 +17,24 @@ protected:
     }
     // Runs steps inside the dialog's modal run and gives back its result.
     int RunDialog(std::function<void()> steps) {
-        Later([this, steps = std::move(steps)] {
+        const auto running = std::make_shared<bool>(true);
+        Later([this, steps = std::move(steps), running] {
             EXPECT_TRUE(dialog.Visible());
             steps();
             // Steps that should have closed it and did not fail the test
-            // rather than hang it.
+            // rather than hang it; a later run of the dialog is not this one.
             Later(
-                [this] {
-                    if (dialog.Visible()) {
+                [this, running] {
+                    if (*running && dialog.Visible()) {
                         ADD_FAILURE() << "the dialog stayed open";
                         dialog.SetModalResult(-1);
                     }
                 },
                 3000);
         });
-        return dialog.ShowModal();
+        const int result = dialog.ShowModal();
+        *running = false;
+        return result;
     }
     void Click(const char* name) { PostMessageA(W(name), BM_CLICK, 0, 0); }
     // The error box that is open: its text, then closes it.

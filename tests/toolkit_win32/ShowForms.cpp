@@ -1,7 +1,8 @@
 // Shows one of the program's windows, built by the Win32 backend from its
 // real form description, for a while, so that a screenshot can be taken:
 //   toolkit_win32_show_forms VIEW SECONDS [HELP_FILE]
-// VIEW is first-page, code-page, options, message or help.
+// VIEW is first-page, code-page, options, message or help. Once the view's
+// window is active and painted it prints "shown" on a line of its own.
 // clang-format off
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
@@ -13,8 +14,10 @@
 #include "browser/Unit2.h"
 #include "shopcode/ComposeShopCode.h"
 #include "toolkit/Toolkit.h"
+#include "toolkit/win32/Win32Access.h"
 #include "wizard/Unit1Form.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -40,6 +43,27 @@ void CALLBACK Start(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     if (atStart)
         atStart();
+}
+
+// Whether the view's window is the active one.
+std::function<bool(HWND active)> viewShown;
+void CALLBACK ShownYet(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND active = GetActiveWindow();
+    if (!active || !IsWindowVisible(active) || !viewShown(active))
+        return; // asked again at the next tick
+    KillTimer(nullptr, timer);
+    RedrawWindow(active, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    std::printf("shown\n");
+    std::fflush(stdout);
+}
+
+bool IsBox(HWND window) {
+    // A class name has at most 256 characters.
+    std::string name(257, '\0');
+    name.resize(static_cast<std::size_t>(
+        std::max(GetClassNameA(window, name.data(), static_cast<int>(name.size())), 0)));
+    return name == "#32770";
 }
 
 // A standard shopper makes no ad folder.
@@ -69,6 +93,11 @@ int main(int argc, char** argv) {
     toolkit::Form& main = app->CreateForm(wizard::Form1Description());
     toolkit::Form& options = app->CreateForm(browser::FormOptionsDescription());
 
+    HWND mainWindow = toolkit::win32::WindowOf(main);
+    HWND optionsWindow = toolkit::win32::WindowOf(options);
+    viewShown = [mainWindow](HWND active) {
+        return active == mainWindow;
+    };
     if (view == "code-page") {
         // The standard shopper, as Next makes it from the first page's
         // initial entries.
@@ -89,11 +118,15 @@ int main(int argc, char** argv) {
         atStart = [&] {
             options.Show();
         };
+        viewShown = [optionsWindow](HWND active) {
+            return active == optionsWindow;
+        };
     } else if (view == "message") {
         atStart = [&] {
             app->ShowMessage(main, "You must enter your home page URL.", app::ProgramTitle,
                              toolkit::MessageIcon::Warning);
         };
+        viewShown = IsBox;
     } else if (view == "help") {
         if (argc < 4) {
             std::fprintf(stderr, "help needs the help file\n");
@@ -103,11 +136,15 @@ int main(int argc, char** argv) {
         atStart = [&helpViewer, helpFile] {
             helpViewer.Show(helpFile, app::HelpFirstPage);
         };
+        viewShown = [mainWindow, optionsWindow](HWND active) {
+            return active != mainWindow && active != optionsWindow && !IsBox(active);
+        };
     } else if (view != "first-page") {
         std::fprintf(stderr, "no view %s\n", argv[1]);
         return 2;
     }
     SetTimer(nullptr, 0, 100, Start);
+    SetTimer(nullptr, 0, 50, ShownYet);
     SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, End);
     app->Run();
     return 0;

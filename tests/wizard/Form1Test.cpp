@@ -516,12 +516,8 @@ TEST_F(WizardTest, CloseEndsTheMessageLoop) {
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "shown again, to be closed by the close box"
                               : "shown, to be closed by the Close button");
-        // Closing the main window ends the program, so no user shows it again
-        // within moments. The display behind Wine reports the hiding a little
-        // later, and a window shown again before that report would be taken
-        // from the front by it: the pause lets the report arrive first.
-        if (closeBox)
-            ui->Pause(500);
+        // Shown again at once after it closed, sooner than any user could:
+        // the driver lets the display tell of the hiding first.
         ShowMain();
         ui->Soon(
             [&] {

@@ -19,4 +19,8 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
 }
 
+bool AsksForHelp(std::string_view) {
+    return false;
+}
+
 } // namespace platform

@@ -112,4 +112,8 @@ std::vector<std::string> ProgramArguments(int, char**) {
     return words;
 }
 
+bool AsksForHelp(std::string_view arg) {
+    return arg == "/?";
+}
+
 } // namespace platform

@@ -422,31 +422,10 @@ std::string ChooserPath(HWND chooser) {
     return path;
 }
 
-// Runs step after delayMs from inside whichever message loop runs then.
-std::map<UINT_PTR, std::function<void()>>& Steps() {
-    static std::map<UINT_PTR, std::function<void()>> steps;
-    return steps;
-}
-
-void CALLBACK RunStep(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    auto& steps = Steps();
-    const auto found = steps.find(timer);
-    if (found == steps.end())
-        return;
-    const std::function<void()> step = std::move(found->second);
-    steps.erase(found);
-    step();
-}
-
+// Runs step after delayMs from inside whichever message loop runs then; a
+// step still waiting when its test ends goes with it.
 void Later(std::function<void()> step, int delayMs) {
-    const UINT_PTR timer =
-        SetTimer(nullptr, 0, static_cast<UINT>(std::max(delayMs, USER_TIMER_MINIMUM)), RunStep);
-    if (!timer) {
-        ADD_FAILURE() << "no timer for a step";
-        return;
-    }
-    Steps()[timer] = std::move(step);
+    win32test::Later(std::move(step), static_cast<unsigned>(std::max(delayMs, 0)));
 }
 
 // The chooser that was answered must close. Where it refuses the answer it
@@ -485,23 +464,21 @@ void WhenNewModal(const std::shared_ptr<int>& pending, std::function<bool(HWND)>
     ++*pending;
     const std::set<HWND> openBefore = OpenModals();
     const DWORD start = GetTickCount();
-    const auto look = std::make_shared<std::function<void()>>();
-    *look = [pending, openBefore, answer = std::move(answer), start, look] {
-        for (HWND w : OpenModals()) {
-            if (openBefore.count(w) || !answer(w))
-                continue;
-            --*pending;
-            *look = nullptr; // lets go of itself
-            return;
-        }
-        if (GetTickCount() - start > 10000) {
-            ADD_FAILURE() << "the expected modal window did not open";
-            *look = nullptr;
-            return;
-        }
-        Later(*look, 10);
-    };
-    Later(*look, 10);
+    win32test::Repeat(
+        [pending, openBefore, answer = std::move(answer), start] {
+            for (HWND w : OpenModals()) {
+                if (openBefore.count(w) || !answer(w))
+                    continue;
+                --*pending;
+                return true;
+            }
+            if (GetTickCount() - start > 10000) {
+                ADD_FAILURE() << "the expected modal window did not open";
+                return true;
+            }
+            return false;
+        },
+        10);
 }
 
 void CloseModal(HWND w) {
@@ -538,6 +515,18 @@ private:
     std::shared_ptr<bool> alive_;
     std::shared_ptr<bool> saw_;
 };
+
+// Under Wine the display reports what became of a window (its hiding, its
+// loss of the keyboard) a moment after the fact; a report that comes after
+// the window was shown again takes it from the front. The pointer's place is
+// a question the display answers in turn, after every report it sent
+// before: once it is answered, those reports are handled here.
+void CatchUpWithTheDisplay() {
+    POINT pointer;
+    GetCursorPos(&pointer);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    ProcessWaiting();
+}
 
 // A key pressed and let go with the modifiers held, through the system's
 // input, as the user's keyboard gives it.
@@ -607,6 +596,7 @@ public:
         toolkit::Form* form = ProgramForm(window);
         if (!form)
             return false;
+        CatchUpWithTheDisplay();
         const std::string before = InFront();
         form->Show();
         HWND w = toolkit::win32::WindowOf(*form);

@@ -2,9 +2,9 @@
 
 #include "toolkit/win32/Win32Access.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
-#include <memory>
 
 namespace win32test {
 namespace {
@@ -26,6 +26,46 @@ void CALLBACK RunPending(HWND, UINT, UINT_PTR timer, DWORD) {
     action();
 }
 
+// An action holds what its test gave it (the fixture's this, the test's
+// locals): run in a later test it would work on what is gone, and fail that
+// test for the one before. The actions of a test go with it.
+class PendingActionsEndWithTheirTest final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override { ForgetPendingActions(); }
+};
+
+// Listening before main() runs, in every binary that drives windows through
+// this file.
+const bool listening = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PendingActionsEndWithTheirTest);
+    return true;
+}();
+
+// The key whose release Key() awaits, whether this thread has taken it, and
+// whether it has taken any key of that input yet.
+WORD awaitedKey = 0;
+bool lastKeyArrived = false;
+bool someKeyArrived = false;
+
+LRESULT CALLBACK NoteKeyTaken(int code, WPARAM removal, LPARAM message) {
+    if (code == HC_ACTION && removal == PM_REMOVE) {
+        const MSG& taken = *reinterpret_cast<const MSG*>(message);
+        const bool up = taken.message == WM_KEYUP || taken.message == WM_SYSKEYUP;
+        if (up || taken.message == WM_KEYDOWN || taken.message == WM_SYSKEYDOWN)
+            someKeyArrived = true;
+        if (up && taken.wParam == awaitedKey)
+            lastKeyArrived = true;
+    }
+    return CallNextHookEx(nullptr, code, removal, message);
+}
+
+// Whether the input has been handled: its last key taken, or, where a key
+// took this program's window away (Escape closing it), the rest of it gone
+// elsewhere, so that no key is left waiting here.
+bool KeysHandled() {
+    return lastKeyArrived || (someKeyArrived && !(HIWORD(GetQueueStatus(QS_KEY)) & QS_KEY));
+}
+
 } // namespace
 
 void Process(toolkit::Application& app) {
@@ -45,29 +85,48 @@ bool WaitFor(toolkit::Application& app, const std::function<bool()>& pred, int t
 }
 
 void Later(std::function<void()> action, unsigned delayMs) {
-    const UINT_PTR timer = SetTimer(nullptr, 0, delayMs, RunPending);
-    ASSERT_NE(timer, 0u);
+    const UINT_PTR timer =
+        SetTimer(nullptr, 0, std::max<unsigned>(delayMs, USER_TIMER_MINIMUM), RunPending);
+    ASSERT_NE(timer, 0u) << "no timer for an action";
     Pending()[timer] = std::move(action);
+}
+
+void Repeat(std::function<bool()> step, unsigned everyMs) {
+    Later(
+        [step = std::move(step), everyMs] {
+            if (!step())
+                Repeat(step, everyMs);
+        },
+        everyMs);
+}
+
+void ForgetPendingActions() {
+    auto& pending = Pending();
+    for (const auto& [timer, action] : pending)
+        KillTimer(nullptr, timer);
+    pending.clear();
+    // A timer that had fired before it was killed may have left its message.
+    MSG message;
+    while (PeekMessageA(&message, reinterpret_cast<HWND>(-1), WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    }
 }
 
 void WhenBox(const std::string& caption, std::function<void(HWND)> action, int timeoutMs) {
     const DWORD start = GetTickCount();
-    const auto look = std::make_shared<std::function<void()>>();
-    *look = [caption, action = std::move(action), start, timeoutMs, look] {
-        HWND box = FindWindowA("#32770", caption.c_str());
-        if (box && IsWindowVisible(box)) {
-            action(box);
-            *look = nullptr; // lets go of itself
-            return;
-        }
-        if (static_cast<int>(GetTickCount() - start) > timeoutMs) {
-            ADD_FAILURE() << "no box \"" << caption << "\" opened";
-            *look = nullptr;
-            return;
-        }
-        Later(*look, 20);
-    };
-    Later(*look, 20);
+    Repeat(
+        [caption, action = std::move(action), start, timeoutMs] {
+            HWND box = FindWindowA("#32770", caption.c_str());
+            if (box && IsWindowVisible(box)) {
+                action(box);
+                return true;
+            }
+            if (static_cast<int>(GetTickCount() - start) > timeoutMs) {
+                ADD_FAILURE() << "no box \"" << caption << "\" opened";
+                return true;
+            }
+            return false;
+        },
+        20);
 }
 
 void Key(toolkit::Application& app, WORD key, std::vector<WORD> modifiers) {
@@ -86,16 +145,24 @@ void Key(toolkit::Application& app, WORD key, std::vector<WORD> modifiers) {
     press(key, true);
     for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
         press(*m, true);
-    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
-              inputs.size());
-    // The input reaches the queue through the window server: give it time,
-    // then handle what it brought.
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 60) {
-        Process(app);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
+    // The last key let go ends what was typed; its message is awaited as this
+    // thread takes it from its queue, whichever loop takes it (see
+    // KeysHandled).
+    const WORD last = modifiers.empty() ? key : modifiers.front();
+    lastKeyArrived = false;
+    someKeyArrived = false;
+    awaitedKey = last;
+    const HHOOK hook =
+        SetWindowsHookExA(WH_GETMESSAGE, NoteKeyTaken, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr) << "no hook for the keys' messages";
+    const bool sent =
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+    const bool arrived = sent && WaitFor(app, KeysHandled, 5000);
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(sent) << "the system took not all of the input";
+    // What handling it brought (characters, clicks) is handled too.
     Process(app);
+    EXPECT_TRUE(arrived) << "key " << key << " did not reach this program's windows in 5 s";
 }
 
 std::string TextOf(HWND window) {

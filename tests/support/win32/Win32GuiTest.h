@@ -31,8 +31,13 @@ void Process(toolkit::Application& app);
 [[nodiscard]] bool WaitFor(toolkit::Application& app, const std::function<bool()>& pred,
                            int timeoutMs = 5000);
 // Runs action from inside the next message loop that runs (a modal run, a
-// message box, the file chooser), after delayMs.
+// message box, the file chooser), after delayMs. An action still waiting when
+// its test ends is dropped then, never run in a later test.
 void Later(std::function<void()> action, unsigned delayMs = 20);
+// Runs step every everyMs, the same way, until it returns true.
+void Repeat(std::function<bool()> step, unsigned everyMs);
+// Drops every action still waiting; done at the end of each test.
+void ForgetPendingActions();
 // Runs action once a dialog box of that caption is open, from inside its own
 // loop; gives up (with a failure) after timeoutMs.
 void WhenBox(const std::string& caption, std::function<void(HWND)> action, int timeoutMs = 5000);
