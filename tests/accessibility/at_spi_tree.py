@@ -67,7 +67,11 @@ def tree(acc, depth=0):
     return lines
 
 
+seen = []
+
+
 def compare(what, got, expected):
+    seen.append((what, got))
     if got != expected:
         fail(what + " differs:\n  got:\n    " + "\n    ".join(got) +
              "\n  expected:\n    " + "\n    ".join(expected))
@@ -211,6 +215,7 @@ def main():
                                      and w.name == "Pricory"), None), "the message box")
         if box:
             lines = tree(box)
+            seen.append(("the message box", lines))
             # The box's text as a label, its icon and its one button.
             for line in ("label: You must enter your home page URL.", "push button: OK"):
                 if not any(got.strip() == line for got in lines):
@@ -258,6 +263,8 @@ def main():
 
 
 main()
+for what, lines in seen:
+    print("== " + what + "\n" + "\n".join(lines))
 if failures:
     sys.exit(1)
 print("the tree is as expected")
