@@ -176,6 +176,12 @@ int finishWizard(const char* caption, int seconds) {
                 text != pressed) {
                 std::printf("pressed %s\n", text.c_str());
                 std::fflush(stdout);
+                // What the page said, for a walk that went another way than
+                // expected (an aborted install ends on "Close").
+                Shown shown;
+                EnumChildWindows(wizard, noteChild, reinterpret_cast<LPARAM>(&shown));
+                for (const auto& said : shown.texts)
+                    std::fprintf(stderr, "  %s\n", said.c_str());
                 click(wizard, IDOK);
                 pressed = text;
             }
