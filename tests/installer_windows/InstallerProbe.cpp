@@ -164,6 +164,12 @@ int finishWizard(const char* caption, int seconds) {
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     bool seen = false;
     std::string pressed;
+    // The files page reads "Close" for a moment when its files are in, right
+    // before it goes on to the last page by itself; pressed then, it would
+    // go on twice and skip that page. "Close" is pressed only once it has
+    // stayed: the end of an install that stopped there.
+    std::string showing;
+    auto showingSince = Clock::now();
     while (Clock::now() < deadline) {
         HWND wizard = findVisibleDialog(caption);
         if (wizard == nullptr && seen)
@@ -172,8 +178,14 @@ int finishWizard(const char* caption, int seconds) {
             seen = true;
             HWND next = GetDlgItem(wizard, IDOK);
             const std::string text = next != nullptr ? windowText(next) : std::string{};
+            if (text != showing) {
+                showing = text;
+                showingSince = Clock::now();
+            }
+            const bool settled = lstrcmpiA(text.c_str(), "&Close") != 0 ||
+                                 Clock::now() - showingSince > std::chrono::seconds(3);
             if (next != nullptr && IsWindowVisible(next) && IsWindowEnabled(next) &&
-                text != pressed) {
+                text != pressed && settled) {
                 std::printf("pressed %s\n", text.c_str());
                 std::fflush(stdout);
                 // What the page said, for a walk that went another way than
