@@ -16,7 +16,8 @@
 //       message box so pressed to go.
 //   installer-probe finish-wizard CAPTION SECONDS
 //       walks the installer's pages to their end, pressing the button that
-//       leads on ("Install", "Next", "Finish") whenever it is enabled, and
+//       leads on ("Install", "Next", "Finish") once it has stayed enabled for
+//       two seconds, and
 //       prints each caption pressed; exit status 1 if the window is still
 //       there after SECONDS, or never showed.
 //   installer-probe version FILE
@@ -164,10 +165,12 @@ int finishWizard(const char* caption, int seconds) {
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     bool seen = false;
     std::string pressed;
-    // The files page reads "Close" for a moment when its files are in, right
-    // before it goes on to the last page by itself; pressed then, it would
-    // go on twice and skip that page. "Close" is pressed only once it has
-    // stayed: the end of an install that stopped there.
+    // The files page enables its button for a moment when its files are in
+    // ("Next >", or "Close"), right before it goes on to the last page by
+    // itself; pressed then, it would go on twice and skip that page. A
+    // button is pressed only once it has stayed as it is for a while: a page
+    // waiting for the user, the end of an install that stopped there
+    // included.
     std::string showing;
     auto showingSince = Clock::now();
     while (Clock::now() < deadline) {
@@ -178,14 +181,13 @@ int finishWizard(const char* caption, int seconds) {
             seen = true;
             HWND next = GetDlgItem(wizard, IDOK);
             const std::string text = next != nullptr ? windowText(next) : std::string{};
-            if (text != showing) {
-                showing = text;
+            const bool ready = next != nullptr && IsWindowVisible(next) && IsWindowEnabled(next);
+            if (text != showing || !ready) {
+                showing = ready ? text : std::string{};
                 showingSince = Clock::now();
             }
-            const bool settled = lstrcmpiA(text.c_str(), "&Close") != 0 ||
-                                 Clock::now() - showingSince > std::chrono::seconds(3);
-            if (next != nullptr && IsWindowVisible(next) && IsWindowEnabled(next) &&
-                text != pressed && settled) {
+            const bool settled = Clock::now() - showingSince > std::chrono::seconds(2);
+            if (ready && text != pressed && settled) {
                 std::printf("pressed %s\n", text.c_str());
                 std::fflush(stdout);
                 // What the page said, for a walk that went another way than
