@@ -25,6 +25,9 @@ constexpr char ContainerClass[] = "PricoryContainer";
 constexpr int RaisedOffset = 0;
 constexpr UINT_PTR ContainerSubclass = 1;
 constexpr UINT_PTR MemoSubclass = 2;
+// The system's text boxes take no more than this many characters until told
+// otherwise.
+constexpr std::size_t FirstEditLimit = 30000;
 
 bool IsRadio(const FormImpl& form, HWND window) {
     const Control* control = form.ControlOf(window);
@@ -248,10 +251,10 @@ template <typename Interface> class CheckControl final : public Win32Control<Int
 public:
     CheckControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
         : Win32Control<Interface>(form, d, window, color) {
-        // A new box is unchecked, and the form sets the Tab stops of its
-        // radio buttons once all of them are built.
+        // A new box is unchecked, and the form makes its radio buttons
+        // exclude each other and sets their Tab stops once all are built.
         if (d.checked)
-            SetChecked(true);
+            SendMessageA(this->Window(), BM_SETCHECK, BST_CHECKED, 0);
     }
     [[nodiscard]] std::string Text() const override { return this->CaptionText(); }
     void SetText(std::string_view text) override { this->SetCaptionText(text); }
@@ -310,7 +313,12 @@ class MemoControl final : public Win32Control<Memo> {
 public:
     MemoControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
         : Win32Control(form, d, window, color) {
-        SetText(d.text);
+        if (!d.text.empty()) {
+            SetText(d.text);
+        } else if (Wide()) {
+            // A new window's text is empty already; only the map is made.
+            unitStarts_.assign(1, 0);
+        }
     }
     [[nodiscard]] std::string Text() const override {
         return edited_ ? TextOf(Window(), form_.Texts()) : text_.Text();
@@ -525,7 +533,11 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         windowClass = "EDIT";
         style |= WS_TABSTOP | ES_AUTOHSCROLL | (d.readOnly ? ES_READONLY : 0);
         exStyle |= WS_EX_CLIENTEDGE;
-        text.clear(); // set through the control, with no limit
+        // A text the system's first limit would cut is set through the
+        // control once the limit is gone; a shorter one is the window's from
+        // the start, which spares a round trip.
+        if (text.size() >= FirstEditLimit)
+            text.clear();
         break;
     case ControlKind::Memo:
         windowClass = "EDIT";
@@ -563,16 +575,17 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
     // A window of UTF-8 texts is made with the wide functions, controls and
     // all: the system's text boxes keep the text of an ANSI one in the ANSI
     // code page, whatever it is given.
+    // The text goes with the window, as SetTextOf would set it: up to a NUL.
     const bool wide = form.Texts() == TextEncoding::Utf8;
-    HWND window =
-        wide ? CreateWindowExW(exStyle, WideFromUtf8(windowClass).c_str(), L"", style, left, top,
-                               width, height, parent, menu, GetModuleHandleA(nullptr), nullptr)
-             : CreateWindowExA(exStyle, windowClass, text.c_str(), style, left, top, width, height,
-                               parent, menu, GetModuleHandleA(nullptr), nullptr);
+    text.resize(std::min(text.size(), text.find('\0')));
+    HWND window = wide
+                      ? CreateWindowExW(exStyle, WideFromUtf8(windowClass).c_str(),
+                                        WideFromUtf8(text).c_str(), style, left, top, width, height,
+                                        parent, menu, GetModuleHandleA(nullptr), nullptr)
+                      : CreateWindowExA(exStyle, windowClass, text.c_str(), style, left, top, width,
+                                        height, parent, menu, GetModuleHandleA(nullptr), nullptr);
     if (!window)
         throw std::runtime_error("the window of " + d.name + " could not be made");
-    if (wide && !text.empty())
-        SetTextOf(window, text, TextEncoding::Utf8);
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font(d.bold)), FALSE);
     const Color color = d.color == Color::Inherit ? inherited : d.color;
 
@@ -593,7 +606,8 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         // The system's boxes stop at 30,000 characters unless told.
         SendMessageA(window, EM_SETLIMITTEXT, 0, 0);
         auto edit = std::make_unique<CaptionControl<Edit>>(form, d, window, color);
-        edit->SetText(d.text);
+        if (text.size() != d.text.size())
+            edit->SetText(d.text);
         return edit;
     }
     case ControlKind::Memo:

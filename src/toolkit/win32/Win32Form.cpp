@@ -200,18 +200,21 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
     const DWORD exStyle = ExStyleFor(description.border);
     RECT frame{0, 0, Scale(description.clientWidth), Scale(description.clientHeight)};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    // The caption goes with the window, as SetTextOf would set it: up to a
+    // NUL.
+    const std::string caption = caption_.substr(0, caption_.find('\0'));
     HWND window =
         texts_ == TextEncoding::Utf8
-            ? CreateWindowExW(exStyle, WideFormClass, L"", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), this)
-            : CreateWindowExA(exStyle, FormClass, "", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), this);
+            ? CreateWindowExW(exStyle, WideFormClass, WideFromUtf8(caption).c_str(), style,
+                              CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                              frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr),
+                              this)
+            : CreateWindowExA(exStyle, FormClass, caption.c_str(), style, CW_USEDEFAULT,
+                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                              nullptr, nullptr, GetModuleHandleA(nullptr), this);
     if (!window)
         throw std::runtime_error("the window of " + name_ + " could not be made");
     window_.reset(window);
-    SetTextOf(window, caption_, texts_);
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font(false)), FALSE);
     Build(description);
 }
@@ -222,6 +225,9 @@ FormImpl::~FormImpl() {
 
 void FormImpl::Build(const FormDescription& description) {
     std::map<std::string, Color, std::less<>> colors;
+    // Each window's children, first to last, as they are made: asking the
+    // system for them costs a round trip a child.
+    std::map<HWND, std::vector<HWND>> children;
     int id = 100; // above IDOK and IDCANCEL, which the keyboard handling sends
     for (const ControlDescription* d : CreationOrder(description.controls)) {
         HWND parent = window_.get();
@@ -232,10 +238,14 @@ void FormImpl::Build(const FormDescription& description) {
             parent = dynamic_cast<WindowHolder&>(*container).Window();
             inherited = colors.at(d->container);
         }
+        std::vector<HWND>& siblings = children[parent];
         if (!d->labelledBy.empty())
-            NameFor(description, *d, parent);
+            if (HWND namer =
+                    NameFor(description, *d, parent, siblings.empty() ? nullptr : siblings.back()))
+                siblings.push_back(namer);
         auto control = BuildControl(*this, *d, parent, id++, inherited);
         HWND window = dynamic_cast<WindowHolder&>(*control).Window();
+        siblings.push_back(window);
         colors.emplace(d->name, dynamic_cast<WindowHolder&>(*control).TextColor());
         if (container && container->Kind() == ControlKind::PageControl)
             AddPage(*container, dynamic_cast<TabSheet&>(*control));
@@ -249,10 +259,10 @@ void FormImpl::Build(const FormDescription& description) {
         byWindow_.emplace(window, control.get());
         controls_.push_back(std::move(control));
     }
-    MarkGroups(window_.get());
+    MarkGroups(children[window_.get()]);
     for (const auto& control : controls_)
         if (HoldsControls(control->Kind()))
-            MarkGroups(dynamic_cast<WindowHolder&>(*control).Window());
+            MarkGroups(children[dynamic_cast<WindowHolder&>(*control).Window()]);
     Align(window_.get());
     for (const auto& control : controls_)
         if (HoldsControls(control->Kind()))
@@ -314,20 +324,17 @@ void FormImpl::MarkAsDialog() {
 // in another container), a label of its own carries that text to the reader.
 // It is hidden, as the system's guidance has it for a label not to be drawn:
 // the rule still finds it, and the text is not shown twice.
-void FormImpl::NameFor(const FormDescription& description, const ControlDescription& d,
-                       WindowHandle parent) {
-    HWND last = GetWindow(parent, GW_CHILD);
-    if (last)
-        last = GetWindow(last, GW_HWNDLAST);
-    const Control* madeBefore = last ? ControlOf(last) : nullptr;
+WindowHandle FormImpl::NameFor(const FormDescription& description, const ControlDescription& d,
+                               WindowHandle parent, WindowHandle madeLast) {
+    const Control* madeBefore = madeLast ? ControlOf(madeLast) : nullptr;
     if (madeBefore && madeBefore->Name() == d.labelledBy &&
         madeBefore->Kind() == ControlKind::Label)
-        return;
+        return nullptr;
     const auto describing =
         std::find_if(description.controls.begin(), description.controls.end(),
                      [&](const ControlDescription& other) { return other.name == d.labelledBy; });
     if (describing == description.controls.end())
-        return;
+        return nullptr;
     // A caption's "&" marks its access key, which the reader leaves out; a
     // label shows it as written.
     const DWORD prefix = describing->kind == ControlKind::Label ? SS_NOPREFIX : 0;
@@ -340,6 +347,7 @@ void FormImpl::NameFor(const FormDescription& description, const ControlDescript
         throw std::runtime_error("the name of " + d.name + " could not be given");
     SetTextOf(namer, describing->text, texts_);
     namers_.emplace(d.labelledBy, namer);
+    return namer;
 }
 
 // By the rule of NameFor: a hidden label of its own, right before the control
@@ -371,17 +379,23 @@ void FormImpl::TextChanged(const Control& control, std::string_view text) {
 
 // The system's radio buttons exclude the others of their group, and the
 // arrow keys move within one: a group starts with a container's first
-// control and wherever radio buttons start or end.
-void FormImpl::MarkGroups(WindowHandle container) {
+// control and wherever radio buttons start or end. Ours exclude every other
+// of their container: of those described checked, the last one made stays.
+void FormImpl::MarkGroups(const std::vector<WindowHandle>& children) {
     bool first = true;
     bool previousRadio = false;
-    const std::vector<HWND> children = ChildrenOf(container);
+    HWND checked = nullptr;
     for (HWND w : children) {
         const Control* control = ControlOf(w);
         const bool radio = control && control->Kind() == ControlKind::RadioButton;
         SetStyleBits(w, WS_GROUP, first || radio != previousRadio);
         first = false;
         previousRadio = radio;
+        if (radio && SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            if (checked)
+                SendMessageA(checked, BM_SETCHECK, BST_UNCHECKED, 0);
+            checked = w;
+        }
     }
     UpdateRadioStops(*this, children);
 }

@@ -78,9 +78,11 @@ public:
 
 private:
     void Build(const FormDescription& description);
-    void NameFor(const FormDescription& description, const ControlDescription& d,
-                 WindowHandle parent);
-    void MarkGroups(WindowHandle container);
+    // The hidden label made to name the control, if one is; madeLast is the
+    // window made last on parent.
+    WindowHandle NameFor(const FormDescription& description, const ControlDescription& d,
+                         WindowHandle parent, WindowHandle madeLast);
+    void MarkGroups(const std::vector<WindowHandle>& children);
     void TellScreenReaders(const FormDescription& description);
     [[nodiscard]] std::wstring WideOf(std::string_view text) const;
     void Place();
