@@ -432,7 +432,14 @@ public:
         HWND w = dynamic_cast<WindowHolder&>(page).Window();
         RECT client;
         GetClientRect(Window(), &client);
-        MoveWindow(w, 0, 0, client.right, client.bottom, FALSE);
+        // A page is made to the page control's area already: a move that
+        // changes nothing still costs a round trip.
+        RECT made;
+        GetWindowRect(w, &made);
+        MapWindowPoints(HWND_DESKTOP, Window(), reinterpret_cast<POINT*>(&made), 2);
+        if (made.left != 0 || made.top != 0 || made.right != client.right ||
+            made.bottom != client.bottom)
+            MoveWindow(w, 0, 0, client.right, client.bottom, FALSE);
         ShowWindow(w, pages_.empty() ? SW_SHOW : SW_HIDE);
         pages_.push_back(&page);
     }
@@ -504,7 +511,8 @@ void SetStyleBits(WindowHandle window, unsigned long bits, bool on) {
 }
 
 std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& d,
-                                      WindowHandle parent, int id, Color inherited) {
+                                      WindowHandle parent, int id, Color inherited,
+                                      const Siblings& before) {
     const char* windowClass = "BUTTON";
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
@@ -517,8 +525,9 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         style |= WS_CLIPCHILDREN;
         exStyle |= WS_EX_CONTROLPARENT;
         text.clear();
-        if (d.kind == ControlKind::TabSheet)
-            style &= ~WS_VISIBLE; // AddPage shows the first
+        // The first page shows; AddPage keeps it so and hides the others.
+        if (d.kind == ControlKind::TabSheet && !before.none)
+            style &= ~WS_VISIBLE;
         break;
     case ControlKind::GroupBox:
         style |= BS_GROUPBOX | WS_CLIPCHILDREN;
@@ -560,6 +569,10 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         style |= BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP;
         break;
     }
+    // Where a group starts by the form's rule, the window is made so, which
+    // spares the change afterwards.
+    if (before.none || (d.kind == ControlKind::RadioButton) != before.lastIsRadio)
+        style |= WS_GROUP;
     int left = form.Scale(d.bounds.left);
     int top = form.Scale(d.bounds.top);
     int width = form.Scale(d.bounds.width);

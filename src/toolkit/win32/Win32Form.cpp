@@ -203,15 +203,16 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
     // The caption goes with the window, as SetTextOf would set it: up to a
     // NUL.
     const std::string caption = caption_.substr(0, caption_.find('\0'));
+    // Made where it will first show, unless the screen changes before then.
+    const Corner place = PlaceOf(frame.right - frame.left, frame.bottom - frame.top);
     HWND window =
         texts_ == TextEncoding::Utf8
-            ? CreateWindowExW(exStyle, WideFormClass, WideFromUtf8(caption).c_str(), style,
-                              CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                              frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr),
-                              this)
-            : CreateWindowExA(exStyle, FormClass, caption.c_str(), style, CW_USEDEFAULT,
-                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                              nullptr, nullptr, GetModuleHandleA(nullptr), this);
+            ? CreateWindowExW(exStyle, WideFormClass, WideFromUtf8(caption).c_str(), style, place.x,
+                              place.y, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), this)
+            : CreateWindowExA(exStyle, FormClass, caption.c_str(), style, place.x, place.y,
+                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), this);
     if (!window)
         throw std::runtime_error("the window of " + name_ + " could not be made");
     window_.reset(window);
@@ -243,7 +244,10 @@ void FormImpl::Build(const FormDescription& description) {
             if (HWND namer =
                     NameFor(description, *d, parent, siblings.empty() ? nullptr : siblings.back()))
                 siblings.push_back(namer);
-        auto control = BuildControl(*this, *d, parent, id++, inherited);
+        const Control* last = siblings.empty() ? nullptr : ControlOf(siblings.back());
+        const Siblings before{.none = siblings.empty(),
+                              .lastIsRadio = last && last->Kind() == ControlKind::RadioButton};
+        auto control = BuildControl(*this, *d, parent, id++, inherited, before);
         HWND window = dynamic_cast<WindowHolder&>(*control).Window();
         siblings.push_back(window);
         colors.emplace(d->name, dynamic_cast<WindowHolder&>(*control).TextColor());
@@ -337,15 +341,19 @@ WindowHandle FormImpl::NameFor(const FormDescription& description, const Control
         return nullptr;
     // A caption's "&" marks its access key, which the reader leaves out; a
     // label shows it as written.
-    const DWORD prefix = describing->kind == ControlKind::Label ? SS_NOPREFIX : 0;
+    DWORD style = WS_CHILD | (describing->kind == ControlKind::Label ? SS_NOPREFIX : 0);
+    // Made as the groups will be marked, and with its text, as SetTextOf
+    // would set it: each change afterwards costs a round trip.
+    if (!madeLast || (madeBefore && madeBefore->Kind() == ControlKind::RadioButton))
+        style |= WS_GROUP;
+    const std::string text = describing->text.substr(0, describing->text.find('\0'));
     HWND namer = texts_ == TextEncoding::Utf8
-                     ? CreateWindowExW(0, L"STATIC", L"", WS_CHILD | prefix, 0, 0, 0, 0, parent,
-                                       nullptr, GetModuleHandleA(nullptr), nullptr)
-                     : CreateWindowExA(0, "STATIC", "", WS_CHILD | prefix, 0, 0, 0, 0, parent,
+                     ? CreateWindowExW(0, L"STATIC", WideFromUtf8(text).c_str(), style, 0, 0, 0, 0,
+                                       parent, nullptr, GetModuleHandleA(nullptr), nullptr)
+                     : CreateWindowExA(0, "STATIC", text.c_str(), style, 0, 0, 0, 0, parent,
                                        nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!namer)
         throw std::runtime_error("the name of " + d.name + " could not be given");
-    SetTextOf(namer, describing->text, texts_);
     namers_.emplace(d.labelledBy, namer);
     return namer;
 }
@@ -570,29 +578,31 @@ void FormImpl::Align(WindowHandle container) {
                    std::max<LONG>(0, free.bottom - free.top), TRUE);
 }
 
+FormImpl::Corner FormImpl::PlaceOf(int width, int height) const {
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    switch (placement_) {
+    case Placement::Designed:
+        // The outer corner of the frame, as the designer placed it.
+        return {Scale(left_), Scale(top_)};
+    case Placement::ScreenCenter:
+        break;
+    }
+    // A window larger than the screen starts at its corner, not off it.
+    return {std::max<int>(area.left, area.left + (area.right - area.left - width) / 2),
+            std::max<int>(area.top, area.top + (area.bottom - area.top - height) / 2)};
+}
+
 void FormImpl::Place() {
     HWND window = window_.get();
     RECT frame;
     GetWindowRect(window, &frame);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    int x = 0;
-    int y = 0;
-    switch (placement_) {
-    case Placement::Designed:
-        // The outer corner of the frame, as the designer placed it.
-        x = Scale(left_);
-        y = Scale(top_);
-        break;
-    case Placement::ScreenCenter:
-        // A window larger than the screen starts at its corner, not off it.
-        x = std::max<int>(area.left, area.left + (area.right - area.left - width) / 2);
-        y = std::max<int>(area.top, area.top + (area.bottom - area.top - height) / 2);
-        break;
-    }
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const Corner place = PlaceOf(frame.right - frame.left, frame.bottom - frame.top);
+    // Made there, as it mostly is: a move that changes nothing still costs a
+    // round trip.
+    if (place.x != frame.left || place.y != frame.top)
+        SetWindowPos(window, nullptr, place.x, place.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormImpl::CloseRequested() {

@@ -85,6 +85,12 @@ private:
     void MarkGroups(const std::vector<WindowHandle>& children);
     void TellScreenReaders(const FormDescription& description);
     [[nodiscard]] std::wstring WideOf(std::string_view text) const;
+    // Where the frame's outer corner goes when the form first shows.
+    struct Corner {
+        int x;
+        int y;
+    };
+    [[nodiscard]] Corner PlaceOf(int width, int height) const;
     void Place();
     void CloseRequested();
     void NextControl(std::uintptr_t wParam, std::intptr_t lParam);
