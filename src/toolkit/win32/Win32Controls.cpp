@@ -152,10 +152,7 @@ template <typename Interface> class Win32Control : public Interface, public Wind
 public:
     Win32Control(FormImpl& form, const ControlDescription& d, HWND window, Color color)
         : form_(form), name_(d.name), kind_(d.kind), helpContext_(d.helpContext), window_(window),
-          color_(color) {
-        if (!d.enabled)
-            EnableWindow(window_, FALSE);
-    }
+          color_(color) {}
 
     [[nodiscard]] const std::string& Name() const override { return name_; }
     [[nodiscard]] ControlKind Kind() const override { return kind_; }
@@ -432,14 +429,8 @@ public:
         HWND w = dynamic_cast<WindowHolder&>(page).Window();
         RECT client;
         GetClientRect(Window(), &client);
-        // A page is made to the page control's area already: a move that
-        // changes nothing still costs a round trip.
-        RECT made;
-        GetWindowRect(w, &made);
-        MapWindowPoints(HWND_DESKTOP, Window(), reinterpret_cast<POINT*>(&made), 2);
-        if (made.left != 0 || made.top != 0 || made.right != client.right ||
-            made.bottom != client.bottom)
-            MoveWindow(w, 0, 0, client.right, client.bottom, FALSE);
+        // A page is made to the page control's area already.
+        MoveUnlessThere(w, 0, 0, client.right, client.bottom, false);
         ShowWindow(w, pages_.empty() ? SW_SHOW : SW_HIDE);
         pages_.push_back(&page);
     }
@@ -447,8 +438,8 @@ public:
         RECT client;
         GetClientRect(Window(), &client);
         for (TabSheet* page : pages_)
-            MoveWindow(dynamic_cast<WindowHolder&>(*page).Window(), 0, 0, client.right,
-                       client.bottom, TRUE);
+            MoveUnlessThere(dynamic_cast<WindowHolder&>(*page).Window(), 0, 0, client.right,
+                            client.bottom, true);
     }
 
 private:
@@ -501,6 +492,15 @@ void UpdateRadioStops(const FormImpl& form, const std::vector<WindowHandle>& chi
     for (HWND w : children)
         if (IsRadio(form, w))
             SetStyleBits(w, WS_TABSTOP, w == stop);
+}
+
+void MoveUnlessThere(WindowHandle window, int left, int top, int width, int height, bool repaint) {
+    RECT now;
+    GetWindowRect(window, &now);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&now), 2);
+    if (now.left != left || now.top != top || now.right - now.left != width ||
+        now.bottom - now.top != height)
+        MoveWindow(window, left, top, width, height, repaint ? TRUE : FALSE);
 }
 
 void SetStyleBits(WindowHandle window, unsigned long bits, bool on) {
@@ -570,9 +570,11 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         break;
     }
     // Where a group starts by the form's rule, the window is made so, which
-    // spares the change afterwards.
+    // spares the change afterwards; a disabled control too.
     if (before.none || (d.kind == ControlKind::RadioButton) != before.lastIsRadio)
         style |= WS_GROUP;
+    if (!d.enabled)
+        style |= WS_DISABLED;
     int left = form.Scale(d.bounds.left);
     int top = form.Scale(d.bounds.top);
     int width = form.Scale(d.bounds.width);

@@ -55,6 +55,10 @@ void UnregisterContainerClass();
 // Makes the radio button among a container's children that is checked, or
 // else its first one, the one stop of the Tab key among them.
 void UpdateRadioStops(const FormImpl& form, const std::vector<WindowHandle>& children);
+// Moves a child window to that place in its parent's client area; one that
+// is there already is left alone, as a move that changes nothing still costs
+// the system a round trip.
+void MoveUnlessThere(WindowHandle window, int left, int top, int width, int height, bool repaint);
 // Sets or clears the style bits; a window that has them so already is left
 // alone, as every change costs it two messages and the system a round trip,
 // which adds up to milliseconds over a window's controls at start.

@@ -570,12 +570,12 @@ void FormImpl::Align(WindowHandle container) {
         RECT r;
         GetWindowRect(w, &r);
         const int height = r.bottom - r.top;
-        MoveWindow(w, free.left, free.bottom - height, free.right - free.left, height, TRUE);
+        MoveUnlessThere(w, free.left, free.bottom - height, free.right - free.left, height, true);
         free.bottom -= height;
     }
     if (HWND client = found->second.second)
-        MoveWindow(client, free.left, free.top, free.right - free.left,
-                   std::max<LONG>(0, free.bottom - free.top), TRUE);
+        MoveUnlessThere(client, free.left, free.top, free.right - free.left,
+                        std::max<LONG>(0, free.bottom - free.top), true);
 }
 
 FormImpl::Corner FormImpl::PlaceOf(int width, int height) const {
