@@ -42,6 +42,7 @@ protected:
             helpAsked.emplace_back(file, context);
         });
     }
+    void TearDown() override { CancelLater(); }
 
     toolkit::Form& Made(const toolkit::FormDescription& description) {
         toolkit::Form& form = app->CreateForm(description);

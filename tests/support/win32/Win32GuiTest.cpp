@@ -50,6 +50,12 @@ void Later(std::function<void()> action, unsigned delayMs) {
     Pending()[timer] = std::move(action);
 }
 
+void CancelLater() {
+    for (const auto& [timer, action] : Pending())
+        KillTimer(nullptr, timer);
+    Pending().clear();
+}
+
 void WhenBox(const std::string& caption, std::function<void(HWND)> action, int timeoutMs) {
     const DWORD start = GetTickCount();
     const auto look = std::make_shared<std::function<void()>>();

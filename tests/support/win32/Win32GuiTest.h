@@ -33,6 +33,9 @@ void Process(toolkit::Application& app);
 // Runs action from inside the next message loop that runs (a modal run, a
 // message box, the file chooser), after delayMs.
 void Later(std::function<void()> action, unsigned delayMs = 20);
+// Drops every action still waiting for its timer: one left from a test that
+// is over would run in the next and act on windows that are not its own.
+void CancelLater();
 // Runs action once a dialog box of that caption is open, from inside its own
 // loop; gives up (with a failure) after timeoutMs.
 void WhenBox(const std::string& caption, std::function<void(HWND)> action, int timeoutMs = 5000);
