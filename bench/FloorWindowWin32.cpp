@@ -1,10 +1,13 @@
-// The floor for the wizard's start on Windows: its main window as a Win32
-// programmer would write it by hand, straight onto CreateWindowExA, with
-// nothing of ours beneath it. The same classes, styles, texts, fonts, colours,
-// subclassed controls, manifest and keyboard handling as the wizard's window
-// when it first shows (windows-startup.sh checks the windows against the
-// wizard's with window_tree), and nothing else: no settings read, no second
-// window made. What the wizard takes beyond it is what its layers cost.
+// The floor for the wizard's start on Windows: what the wizard builds before
+// its main window shows, as a Win32 programmer would write it by hand,
+// straight onto CreateWindowExW and CreateWindowExA, with nothing of ours
+// beneath it. Its main window, with UTF-8 texts and so made with the wide
+// functions, and the Options dialog, made hidden at start as the wizard makes
+// it: the same classes, styles, texts, fonts, colours, subclassed controls,
+// hidden naming labels, manifest and keyboard handling (windows-startup.sh
+// checks every top-level window against the wizard's with window_tree), and
+// nothing else: no settings read. What the wizard takes beyond it is what
+// its layers cost.
 //
 // The title is FloorWindow, so that the benchmark can tell it from the
 // wizard.
@@ -17,20 +20,27 @@
 
 #include <algorithm>
 #include <iterator>
-#include <string_view>
+#include <map>
 
 namespace {
 
-constexpr DWORD FormStyle =
+constexpr DWORD MainStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
-constexpr int ClientWidth = 688; // designed pixels, at 96 dots per inch
-constexpr int ClientHeight = 452;
+constexpr DWORD MainExStyle = WS_EX_CONTROLPARENT;
+constexpr int MainWidth = 688; // designed pixels, at 96 dots per inch
+constexpr int MainHeight = 452;
+constexpr DWORD DialogStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD DialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+constexpr int DialogWidth = 389;
+constexpr int DialogHeight = 185;
 
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 constexpr DWORD Container = Child | WS_CLIPCHILDREN;
 constexpr DWORD GroupBox = Container | WS_GROUP | BS_GROUPBOX;
 constexpr DWORD Label = Child | SS_NOPREFIX | SS_LEFTNOWORDWRAP;
 constexpr DWORD WrappedLabel = Child | SS_NOPREFIX | SS_LEFT;
+// The hidden label that names a control for a screen reader.
+constexpr DWORD Namer = WS_CHILD | SS_NOPREFIX;
 constexpr DWORD Edit = Child | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD Memo = Child | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
                        ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_READONLY;
@@ -44,10 +54,10 @@ constexpr COLORREF Inherit = CLR_INVALID;
 
 enum class Extra { None, Panel, GroupBox, Edit, Memo, Checked };
 
-struct Window {
-    int parent; // index of an earlier row; -1 for the main window
-    const char* windowClass;
-    const char* text;
+template <typename Char> struct Window {
+    int parent; // index of an earlier row; -1 for the form's window
+    const Char* windowClass;
+    const Char* text;
     DWORD style;
     DWORD exStyle;
     int id;
@@ -55,105 +65,123 @@ struct Window {
     COLORREF color = Inherit;
     bool bold = false;
     Extra extra = Extra::None;
+    // Answers a screen reader with more than the system's own object says.
+    bool accessible = false;
 };
 
 // In the order the wizard makes them, which is also the order the keyboard
 // and a screen reader go through them.
-const Window Windows[] = {
-    {-1, "PricoryContainer", "", Container | WS_GROUP, WS_EX_CONTROLPARENT, 100, 0, 0, 688, 411},
-    {0, "PricoryContainer", "", Container | WS_GROUP, WS_EX_CONTROLPARENT, 101, 0, 0, 688, 411},
-    {1, "BUTTON", "Build Your Comparison Shopper", GroupBox, WS_EX_CONTROLPARENT, 102, 20, 6, 649,
+const Window<wchar_t> MainWindows[] = {
+    {-1, L"PricoryContainer", L"", Container | WS_GROUP, WS_EX_CONTROLPARENT, 100, 0, 0, 688, 411},
+    {0, L"PricoryContainer", L"", Container | WS_GROUP, WS_EX_CONTROLPARENT, 101, 0, 0, 688, 411},
+    {1, L"BUTTON", L"Build Your Comparison Shopper", GroupBox, WS_EX_CONTROLPARENT, 102, 20, 6, 649,
      385, Inherit, false, Extra::GroupBox},
-    {2, "BUTTON", "I want to create a custom comparison shopper",
+    {2, L"BUTTON", L"I want to create a custom comparison shopper",
      Child | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOTIFY, 0, 103, 20, 184, 249, 17},
-    {2, "STATIC", "Title for your Comparison Shopper ", Label, 0, 104, 76, 206, 162, 13},
-    {2, "EDIT", "MYSITE Comparison Shopper", Edit, WS_EX_CLIENTEDGE, 105, 76, 228, 225, 21, Inherit,
-     false, Extra::Edit},
-    {2, "STATIC", "Your Home Page URL", Label, 0, 106, 318, 206, 106, 13},
-    {2, "EDIT", "http://", Edit, WS_EX_CLIENTEDGE, 107, 316, 228, 209, 21, Inherit, false,
+    {2, L"STATIC", L"Title for your Comparison Shopper ", Label, 0, 104, 76, 206, 162, 13},
+    {2, L"EDIT", L"MYSITE Comparison Shopper", Edit, WS_EX_CLIENTEDGE, 105, 76, 228, 225, 21,
+     Inherit, false, Extra::Edit},
+    {2, L"STATIC", L"Your Home Page URL", Label, 0, 106, 318, 206, 106, 13},
+    {2, L"EDIT", L"http://", Edit, WS_EX_CLIENTEDGE, 107, 316, 228, 209, 21, Inherit, false,
      Extra::Edit},
-    {2, "BUTTON", "Compact", Radio | WS_GROUP, 0, 108, 388, 120, 73, 17},
-    {2, "BUTTON", "Full", Radio | WS_TABSTOP, 0, 109, 468, 120, 49, 17, Inherit, false,
-     Extra::Checked},
-    {2, "BUTTON", "Show in Browser", Push | WS_GROUP, 0, 110, 72, 150, 153, 25},
-    {2, "STATIC", "URL for your custom logo (Optional)", Label, 0, 111, 76, 262, 168, 13},
-    {2, "EDIT", "http://", Edit, WS_EX_CLIENTEDGE, 112, 78, 276, 451, 21, Inherit, false,
+    {2, L"BUTTON", L"Compact", Radio | WS_GROUP, 0, 108, 388, 120, 73, 17, Inherit, false,
+     Extra::None, true},
+    {2, L"BUTTON", L"Full", Radio | WS_TABSTOP, 0, 109, 468, 120, 49, 17, Inherit, false,
+     Extra::Checked, true},
+    {2, L"BUTTON", L"Show in Browser", Push | WS_GROUP, 0, 110, 72, 150, 153, 25},
+    {2, L"STATIC", L"URL for your custom logo (Optional)", Label, 0, 111, 76, 262, 168, 13},
+    {2, L"EDIT", L"http://", Edit, WS_EX_CLIENTEDGE, 112, 78, 276, 451, 21, Inherit, false,
      Extra::Edit},
-    {2, "PricoryContainer", "", Container, WS_EX_CONTROLPARENT, 113, 18, 310, 607, 69, Inherit,
-     false, Extra::Panel},
-    {13, "STATIC", "Have a high traffic site? Want to earn additional revenue?", Label | WS_GROUP,
+    {2, L"STATIC", L"Have a high traffic site? Want to earn additional revenue?", Namer, 0, 0, 0, 0,
+     0, 0},
+    {2, L"PricoryContainer", L"", Container, WS_EX_CONTROLPARENT, 113, 18, 310, 607, 69, Inherit,
+     false, Extra::Panel, true},
+    {14, L"STATIC", L"Have a high traffic site? Want to earn additional revenue?", Label | WS_GROUP,
      0, 114, 10, 8, 332, 13, Navy, true},
-    {13, "STATIC",
-     "If your website gets at least 250,000 page views per month, please contact us at "
+    {14, L"STATIC",
+     L"If your website gets at least 250,000 page views per month, please contact us at "
      "partners@gleanix.com to find out how you can earn cash by placing our comparison shopper on "
      "your site.",
      WrappedLabel, 0, 115, 12, 29, 566, 26, Navy},
-    {2, "STATIC",
-     "Our comparison shopper makes it easy for visitors to your website to find the best values "
+    {2, L"STATIC",
+     L"Our comparison shopper makes it easy for visitors to your website to find the best values "
      "on a wide variety of products, including books, music, electronics, computer hardware and "
      "software, and much more. ",
      WrappedLabel, 0, 116, 10, 20, 603, 26},
-    {2, "STATIC",
-     "You can customize the comparison shopper so it appears to be an integral part of your "
+    {2, L"STATIC",
+     L"You can customize the comparison shopper so it appears to be an integral part of your "
      "website--with your site's name, links to your home page, and even your logo.",
      WrappedLabel, 0, 117, 10, 56, 608, 26},
-    {2, "STATIC",
-     "A Comparison shopping service adds interest and value to your website -- giving your "
+    {2, L"STATIC",
+     L"A Comparison shopping service adds interest and value to your website -- giving your "
      "visitors a reason to return again and again!",
      Label, 0, 118, 10, 88, 601, 13, Maroon},
-    {2, "STATIC", "Style of Comparsion Shopper (Click the Show in Browser button for details):",
+    {2, L"STATIC", L"Style of Comparsion Shopper (Click the Show in Browser button for details):",
      Label, 0, 119, 12, 120, 352, 13},
-    {2, "STATIC", "(Suggested Size: 180x180 pixels)", Label, 0, 120, 366, 260, 156, 13},
+    {2, L"STATIC", L"(Suggested Size: 180x180 pixels)", Label, 0, 120, 366, 260, 156, 13},
     // The code page, hidden until Next.
-    {0, "PricoryContainer", "", Container & ~WS_VISIBLE, WS_EX_CONTROLPARENT, 121, 0, 0, 688, 411},
-    {21, "BUTTON", "Code to Place on Your Website", GroupBox, WS_EX_CONTROLPARENT, 122, 16, 8, 649,
-     361, Black, false, Extra::GroupBox},
-    // The hidden label that names the code box for a screen reader.
-    {22, "STATIC", "Code to Place on Your Website", WS_CHILD | WS_GROUP, 0, 0, 0, 0, 0, 0},
-    {22, "EDIT", "", Memo, WS_EX_CLIENTEDGE, 123, 16, 72, 617, 241, Black, false, Extra::Memo},
-    {22, "BUTTON", "Copy", Push, 0, 124, 16, 326, 57, 25, Black},
-    {22, "STATIC",
-     "The code for your comparison shopper is shown below. Simply copy this code to your home "
+    {0, L"PricoryContainer", L"", Container & ~WS_VISIBLE, WS_EX_CONTROLPARENT, 121, 0, 0, 688,
+     411},
+    {22, L"BUTTON", L"Code to Place on Your Website", GroupBox, WS_EX_CONTROLPARENT, 122, 16, 8,
+     649, 361, Black, false, Extra::GroupBox},
+    {23, L"STATIC", L"Code to Place on Your Website", WS_CHILD | WS_GROUP, 0, 0, 0, 0, 0, 0},
+    {23, L"EDIT", L"", Memo, WS_EX_CLIENTEDGE, 123, 16, 72, 617, 241, Black, false, Extra::Memo},
+    {23, L"BUTTON", L"Copy", Push, 0, 124, 16, 326, 57, 25, Black},
+    {23, L"STATIC",
+     L"The code for your comparison shopper is shown below. Simply copy this code to your home "
      "page teh Copy button below makes .",
      Label, 0, 125, 16, 24, 605, 13, Black},
-    {22, "STATIC", "this easy.", Label, 0, 126, 16, 40, 44, 13, Black},
+    {23, L"STATIC", L"this easy.", Label, 0, 126, 16, 40, 44, 13, Black},
     // The strip at the foot.
-    {-1, "PricoryContainer", "", Container, WS_EX_CONTROLPARENT, 127, 0, 411, 688, 41, Inherit,
-     false, Extra::Panel},
-    {28, "BUTTON", "Next &>", Push | WS_GROUP, 0, 128, 592, 8, 75, 25},
-    {28, "BUTTON", "&< Back", Push | WS_DISABLED, 0, 129, 504, 8, 75, 25},
-    {28, "BUTTON", "&Help", Push, 0, 130, 240, 8, 75, 25},
-    {28, "BUTTON", "&Options", Push, 0, 131, 320, 8, 73, 25},
-    {28, "BUTTON", "&Close", Push, 0, 132, 408, 8, 75, 25},
-    {28, "STATIC", "Pricory, a Gleanix service", Label, 0, 133, 26, 8, 164, 13},
-    {28, "STATIC", "http://www.gleanix.com/", Label, 0, 134, 36, 22, 140, 13},
+    {-1, L"PricoryContainer", L"", Container, WS_EX_CONTROLPARENT, 127, 0, 411, 688, 41, Inherit,
+     false, Extra::Panel, true},
+    {29, L"BUTTON", L"Next &>", Push | WS_GROUP, 0, 128, 592, 8, 75, 25},
+    {29, L"BUTTON", L"&< Back", Push | WS_DISABLED, 0, 129, 504, 8, 75, 25},
+    {29, L"BUTTON", L"&Help", Push, 0, 130, 240, 8, 75, 25},
+    {29, L"BUTTON", L"&Options", Push, 0, 131, 320, 8, 73, 25},
+    {29, L"BUTTON", L"&Close", Push, 0, 132, 408, 8, 75, 25},
+    {29, L"STATIC", L"Pricory, a Gleanix service", Label, 0, 133, 26, 8, 164, 13},
+    {29, L"STATIC", L"http://www.gleanix.com/", Label, 0, 134, 36, 22, 140, 13},
 };
 
-HWND Made[std::size(Windows)];
+// The Options dialog: its texts are the system's code page, so it is made
+// with the ANSI functions.
+const Window<char> OptionsWindows[] = {
+    {-1, "BUTTON", "", GroupBox, WS_EX_CONTROLPARENT, 100, 16, 16, 353, 89, Inherit, false,
+     Extra::GroupBox},
+    {0, "STATIC", "Path to your Browser", Label | WS_GROUP, 0, 101, 8, 24, 98, 13},
+    {0, "EDIT", "", Edit, WS_EX_CLIENTEDGE, 102, 8, 40, 265, 21, Inherit, false, Extra::Edit},
+    {0, "BUTTON", "Browse...", Push, 0, 103, 288, 40, 57, 25},
+    {-1, "BUTTON", "Ok", Push, 0, 104, 57, 144, 75, 25},
+    {-1, "BUTTON", "Cancel", Push, 0, 105, 157, 144, 75, 25},
+    {-1, "BUTTON", "Help", Push, 0, 106, 257, 144, 75, 25},
+};
 
-const Window* RowOf(HWND window) {
-    for (std::size_t i = 0; i < std::size(Windows); ++i)
-        if (Made[i] == window)
-            return &Windows[i];
-    return nullptr;
-}
+HWND MainWindow = nullptr;
+
+struct Look {
+    COLORREF color;
+    bool box;
+};
+// The colours of every control, by its window.
+std::map<HWND, Look> Looks;
 
 // The colours the wizard gives its texts, on the desktop's own background.
 LRESULT Colors(HWND child, HDC dc) {
-    const Window* row = RowOf(child);
-    if (!row)
+    const auto found = Looks.find(child);
+    if (found == Looks.end())
         return 0;
-    const bool box = std::string_view{row->windowClass} == "EDIT";
-    const int background = box ? COLOR_WINDOW : COLOR_BTNFACE;
-    if (row->color != Inherit && IsWindowEnabled(child))
-        SetTextColor(dc, row->color);
+    const Look& look = found->second;
+    const int background = look.box ? COLOR_WINDOW : COLOR_BTNFACE;
+    if (look.color != Inherit && IsWindowEnabled(child))
+        SetTextColor(dc, look.color);
     SetBkColor(dc, GetSysColor(background));
-    if (!box)
+    if (!look.box)
         SetBkMode(dc, TRANSPARENT);
     return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
 }
 
-// The messages a container's children send to their parent go to the main
+// The messages a container's children send to their parent go to the form's
 // window, as the wizard's do.
 bool Forwarded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
@@ -214,6 +242,17 @@ LRESULT CALLBACK MemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
+// Where the wizard tells a screen reader the role or name of a panel, or
+// what a style button's question is. Only a screen reader asks, and none
+// runs while the start is measured: the system's own answer stands here.
+LRESULT CALLBACK AccessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                UINT_PTR id, DWORD_PTR) {
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(window, AccessibleProc, id);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+template <bool Wide>
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CTLCOLORSTATIC:
@@ -230,15 +269,84 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                 SetFocus(first);
         return 0;
     case WM_CLOSE:
-        DestroyWindow(window);
+        // The dialog only hides; closing the main window ends the program.
+        if (window == MainWindow)
+            DestroyWindow(window);
+        else
+            ShowWindow(window, SW_HIDE);
         return 0;
     case WM_DESTROY:
-        PostQuitMessage(0);
+        if (window == MainWindow)
+            PostQuitMessage(0);
         return 0;
     default:
         break;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return Wide ? DefWindowProcW(window, message, wParam, lParam)
+                : DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND Create(DWORD exStyle, const wchar_t* windowClass, const wchar_t* text, DWORD style, int x,
+            int y, int width, int height, HWND parent, int id, HINSTANCE instance) {
+    return CreateWindowExW(exStyle, windowClass, text, style, x, y, width, height, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+}
+
+HWND Create(DWORD exStyle, const char* windowClass, const char* text, DWORD style, int x, int y,
+            int width, int height, HWND parent, int id, HINSTANCE instance) {
+    return CreateWindowExA(exStyle, windowClass, text, style, x, y, width, height, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+}
+
+struct Fonts {
+    HFONT normal;
+    HFONT bold;
+};
+
+// The form's controls, row by row.
+template <typename Char, std::size_t Count, typename Scale>
+bool Build(HWND form, const Window<Char> (&rows)[Count], const Fonts& fonts, const Scale& scale,
+           HINSTANCE instance) {
+    HWND made[Count] = {};
+    for (std::size_t i = 0; i < Count; ++i) {
+        const Window<Char>& w = rows[i];
+        HWND parent = w.parent < 0 ? form : made[w.parent];
+        HWND window = Create(w.exStyle, w.windowClass, w.text, w.style, scale(w.left), scale(w.top),
+                             scale(w.width), scale(w.height), parent, w.id, instance);
+        if (!window)
+            return false;
+        made[i] = window;
+        SendMessageA(window, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(w.bold ? fonts.bold : fonts.normal), FALSE);
+        bool box = false;
+        switch (w.extra) {
+        case Extra::None:
+            break;
+        case Extra::Panel:
+            SetWindowLongPtrA(window, 0, 1);
+            break;
+        case Extra::GroupBox:
+            SetWindowSubclass(window, GroupBoxProc, 1, 0);
+            break;
+        case Extra::Edit:
+            SendMessageA(window, EM_SETLIMITTEXT, 0, 0);
+            box = true;
+            break;
+        case Extra::Memo:
+            SendMessageA(window, EM_SETLIMITTEXT, 0, 0);
+            SetWindowSubclass(window, MemoProc, 2, 0);
+            box = true;
+            break;
+        case Extra::Checked:
+            SendMessageA(window, BM_SETCHECK, BST_CHECKED, 0);
+            break;
+        }
+        if (w.accessible)
+            SetWindowSubclass(window, AccessibleProc, 3, 0);
+        if (w.id != 0)
+            Looks.emplace(window, Look{w.color, box});
+    }
+    return true;
 }
 
 } // namespace
@@ -251,7 +359,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // containers'.
     WNDCLASSEXA form{};
     form.cbSize = sizeof form;
-    form.lpfnWndProc = FormProc;
+    form.lpfnWndProc = FormProc<false>;
     form.hInstance = instance;
     form.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     form.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
@@ -260,7 +368,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     RegisterClassExA(&form);
     WNDCLASSEXW wide{};
     wide.cbSize = sizeof wide;
-    wide.lpfnWndProc = DefWindowProcW;
+    wide.lpfnWndProc = FormProc<true>;
     wide.hInstance = instance;
     wide.hCursor = form.hCursor;
     wide.hIcon = form.hIcon;
@@ -287,65 +395,50 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                            DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
     };
-    HFONT normal = font(FW_NORMAL);
-    HFONT bold = font(FW_BOLD);
+    // One font of each weight for both windows.
+    const Fonts fonts{font(FW_NORMAL), font(FW_BOLD)};
 
-    RECT frame{0, 0, scale(ClientWidth), scale(ClientHeight)};
-    AdjustWindowRectEx(&frame, FormStyle, FALSE, WS_EX_CONTROLPARENT);
+    RECT frame{0, 0, scale(MainWidth), scale(MainHeight)};
+    AdjustWindowRectEx(&frame, MainStyle, FALSE, MainExStyle);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     const int x = std::max<int>(area.left, area.left + (area.right - area.left - width) / 2);
     const int y = std::max<int>(area.top, area.top + (area.bottom - area.top - height) / 2);
-    HWND main = CreateWindowExA(WS_EX_CONTROLPARENT, "PricoryForm", "FloorWindow", FormStyle, x, y,
-                                width, height, nullptr, nullptr, instance, nullptr);
-    if (!main)
+    MainWindow = CreateWindowExW(MainExStyle, L"PricoryFormW", L"FloorWindow", MainStyle, x, y,
+                                 width, height, nullptr, nullptr, instance, nullptr);
+    if (!MainWindow)
         return 1;
-    SendMessageA(main, WM_SETFONT, reinterpret_cast<WPARAM>(normal), FALSE);
+    SendMessageA(MainWindow, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.normal), FALSE);
+    if (!Build(MainWindow, MainWindows, fonts, scale, instance))
+        return 1;
 
-    for (std::size_t i = 0; i < std::size(Windows); ++i) {
-        const Window& w = Windows[i];
-        HWND parent = w.parent < 0 ? main : Made[w.parent];
-        HWND made =
-            CreateWindowExA(w.exStyle, w.windowClass, w.text, w.style, scale(w.left), scale(w.top),
-                            scale(w.width), scale(w.height), parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(w.id)), instance, nullptr);
-        if (!made)
-            return 1;
-        Made[i] = made;
-        SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(w.bold ? bold : normal), FALSE);
-        switch (w.extra) {
-        case Extra::None:
-            break;
-        case Extra::Panel:
-            SetWindowLongPtrA(made, 0, 1);
-            break;
-        case Extra::GroupBox:
-            SetWindowSubclass(made, GroupBoxProc, 1, 0);
-            break;
-        case Extra::Edit:
-            SendMessageA(made, EM_SETLIMITTEXT, 0, 0);
-            break;
-        case Extra::Memo:
-            SendMessageA(made, EM_SETLIMITTEXT, 0, 0);
-            SetWindowSubclass(made, MemoProc, 2, 0);
-            break;
-        case Extra::Checked:
-            SendMessageA(made, BM_SETCHECK, BST_CHECKED, 0);
-            break;
-        }
-    }
+    // Made hidden at start, as the wizard makes it, and placed where the
+    // designer put it only when it first shows.
+    RECT dialogFrame{0, 0, scale(DialogWidth), scale(DialogHeight)};
+    AdjustWindowRectEx(&dialogFrame, DialogStyle, FALSE, DialogExStyle);
+    HWND options =
+        CreateWindowExA(DialogExStyle, "PricoryForm", "Options", DialogStyle, CW_USEDEFAULT,
+                        CW_USEDEFAULT, dialogFrame.right - dialogFrame.left,
+                        dialogFrame.bottom - dialogFrame.top, nullptr, nullptr, instance, nullptr);
+    if (!options)
+        return 1;
+    SendMessageA(options, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.normal), FALSE);
+    if (!Build(options, OptionsWindows, fonts, scale, instance))
+        return 1;
 
-    ShowWindow(main, SW_SHOW);
+    ShowWindow(MainWindow, SW_SHOW);
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageA(main, &message))
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The keyboard of the window the message is for, as the wizard's.
+        if (message.hwnd && IsDialogMessageW(GetAncestor(message.hwnd, GA_ROOT), &message))
             continue;
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
-    DeleteObject(bold);
-    DeleteObject(normal);
+    DestroyWindow(options);
+    DeleteObject(fonts.bold);
+    DeleteObject(fonts.normal);
     return 0;
 }

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Time from start to the main window on screen, and peak memory, of the
 # installed pricory.exe against the floor (FloorWindowWin32.cpp: the same
-# main window written by hand on the bare Win32 functions), under Wine on a
-# virtual display, against one warm Wine server. Each round starts both, the
-# one first in odd rounds and the other in even ones, so that a drift of the
-# machine's load weighs on both alike; the figures are the medians of the
-# rounds' ratios and differences. Before the rounds the floor's windows are
-# checked against the wizard's, so the floor cannot drift from it.
+# windows written by hand on the bare Win32 functions, the main window and
+# the Options dialog made hidden at start), under Wine on a virtual display,
+# against one warm Wine server. Each round starts both, the one first in odd
+# rounds and the other in even ones, so that a drift of the machine's load
+# weighs on both alike; the figures are the medians of the rounds' ratios
+# and differences. Before the rounds every top-level window of the floor,
+# hidden ones included, is checked against the wizard's, so the floor cannot
+# drift from it: the benchmark does not run while they differ.
 # Usage: bench/windows-startup.sh [ROUNDS]   (default 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -116,8 +118,8 @@ measure() { # TITLE EXE [ARGUMENT]: prints "milliseconds peak-kB width height"
         'BEGIN {printf "%.1f %d %d %d\n", (b - a) / 1e6, m, w, h}'
 }
 
-# The windows a program shows, as window_tree prints them; the program is
-# stopped afterwards.
+# The windows a program has made once its main window shows, hidden ones
+# included, as window_tree prints them; the program is stopped afterwards.
 window_tree() { # TITLE EXE
     local pid tree
     wine "$2" >/dev/null 2>&1 </dev/null &
@@ -143,7 +145,7 @@ window_tree Pricory "$pricory" >"$work/tree.pricory"
 window_tree FloorWindow "$floor" >"$work/tree.floor"
 if ! diff -u "$work/tree.pricory" "$work/tree.floor" >"$work/tree.diff"; then
     echo "windows-startup.sh: the floor's windows are not the wizard's" \
-        "(FloorWindowWin32.cpp must follow the wizard's form):" >&2
+        "(FloorWindowWin32.cpp must follow the wizard's forms):" >&2
     cat "$work/tree.diff" >&2
     exit 1
 fi

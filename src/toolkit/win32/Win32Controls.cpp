@@ -25,6 +25,9 @@ constexpr char ContainerClass[] = "PricoryContainer";
 constexpr int RaisedOffset = 0;
 constexpr UINT_PTR ContainerSubclass = 1;
 constexpr UINT_PTR MemoSubclass = 2;
+// The system's text boxes take no more than this many characters until told
+// otherwise.
+constexpr std::size_t FirstEditLimit = 30000;
 
 bool IsRadio(const FormImpl& form, HWND window) {
     const Control* control = form.ControlOf(window);
@@ -149,10 +152,7 @@ template <typename Interface> class Win32Control : public Interface, public Wind
 public:
     Win32Control(FormImpl& form, const ControlDescription& d, HWND window, Color color)
         : form_(form), name_(d.name), kind_(d.kind), helpContext_(d.helpContext), window_(window),
-          color_(color) {
-        if (!d.enabled)
-            EnableWindow(window_, FALSE);
-    }
+          color_(color) {}
 
     [[nodiscard]] const std::string& Name() const override { return name_; }
     [[nodiscard]] ControlKind Kind() const override { return kind_; }
@@ -248,10 +248,10 @@ template <typename Interface> class CheckControl final : public Win32Control<Int
 public:
     CheckControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
         : Win32Control<Interface>(form, d, window, color) {
-        // A new box is unchecked, and the form sets the Tab stops of its
-        // radio buttons once all of them are built.
+        // A new box is unchecked, and the form makes its radio buttons
+        // exclude each other and sets their Tab stops once all are built.
         if (d.checked)
-            SetChecked(true);
+            SendMessageA(this->Window(), BM_SETCHECK, BST_CHECKED, 0);
     }
     [[nodiscard]] std::string Text() const override { return this->CaptionText(); }
     void SetText(std::string_view text) override { this->SetCaptionText(text); }
@@ -310,7 +310,12 @@ class MemoControl final : public Win32Control<Memo> {
 public:
     MemoControl(FormImpl& form, const ControlDescription& d, HWND window, Color color)
         : Win32Control(form, d, window, color) {
-        SetText(d.text);
+        if (!d.text.empty()) {
+            SetText(d.text);
+        } else if (Wide()) {
+            // A new window's text is empty already; only the map is made.
+            unitStarts_.assign(1, 0);
+        }
     }
     [[nodiscard]] std::string Text() const override {
         return edited_ ? TextOf(Window(), form_.Texts()) : text_.Text();
@@ -424,7 +429,8 @@ public:
         HWND w = dynamic_cast<WindowHolder&>(page).Window();
         RECT client;
         GetClientRect(Window(), &client);
-        MoveWindow(w, 0, 0, client.right, client.bottom, FALSE);
+        // A page is made to the page control's area already.
+        MoveUnlessThere(w, 0, 0, client.right, client.bottom, false);
         ShowWindow(w, pages_.empty() ? SW_SHOW : SW_HIDE);
         pages_.push_back(&page);
     }
@@ -432,8 +438,8 @@ public:
         RECT client;
         GetClientRect(Window(), &client);
         for (TabSheet* page : pages_)
-            MoveWindow(dynamic_cast<WindowHolder&>(*page).Window(), 0, 0, client.right,
-                       client.bottom, TRUE);
+            MoveUnlessThere(dynamic_cast<WindowHolder&>(*page).Window(), 0, 0, client.right,
+                            client.bottom, true);
     }
 
 private:
@@ -488,6 +494,15 @@ void UpdateRadioStops(const FormImpl& form, const std::vector<WindowHandle>& chi
             SetStyleBits(w, WS_TABSTOP, w == stop);
 }
 
+void MoveUnlessThere(WindowHandle window, int left, int top, int width, int height, bool repaint) {
+    RECT now;
+    GetWindowRect(window, &now);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&now), 2);
+    if (now.left != left || now.top != top || now.right - now.left != width ||
+        now.bottom - now.top != height)
+        MoveWindow(window, left, top, width, height, repaint ? TRUE : FALSE);
+}
+
 void SetStyleBits(WindowHandle window, unsigned long bits, bool on) {
     const auto style = static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE));
     const unsigned long changed = on ? style | bits : style & ~bits;
@@ -496,7 +511,8 @@ void SetStyleBits(WindowHandle window, unsigned long bits, bool on) {
 }
 
 std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& d,
-                                      WindowHandle parent, int id, Color inherited) {
+                                      WindowHandle parent, int id, Color inherited,
+                                      const Siblings& before) {
     const char* windowClass = "BUTTON";
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
@@ -509,8 +525,9 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         style |= WS_CLIPCHILDREN;
         exStyle |= WS_EX_CONTROLPARENT;
         text.clear();
-        if (d.kind == ControlKind::TabSheet)
-            style &= ~WS_VISIBLE; // AddPage shows the first
+        // The first page shows; AddPage keeps it so and hides the others.
+        if (d.kind == ControlKind::TabSheet && !before.none)
+            style &= ~WS_VISIBLE;
         break;
     case ControlKind::GroupBox:
         style |= BS_GROUPBOX | WS_CLIPCHILDREN;
@@ -525,7 +542,11 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         windowClass = "EDIT";
         style |= WS_TABSTOP | ES_AUTOHSCROLL | (d.readOnly ? ES_READONLY : 0);
         exStyle |= WS_EX_CLIENTEDGE;
-        text.clear(); // set through the control, with no limit
+        // A text the system's first limit would cut is set through the
+        // control once the limit is gone; a shorter one is the window's from
+        // the start, which spares a round trip.
+        if (text.size() >= FirstEditLimit)
+            text.clear();
         break;
     case ControlKind::Memo:
         windowClass = "EDIT";
@@ -548,6 +569,12 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         style |= BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP;
         break;
     }
+    // Where a group starts by the form's rule, the window is made so, which
+    // spares the change afterwards; a disabled control too.
+    if (before.none || (d.kind == ControlKind::RadioButton) != before.lastIsRadio)
+        style |= WS_GROUP;
+    if (!d.enabled)
+        style |= WS_DISABLED;
     const Bounds& placed = form.PlaceOf(d);
     int left = placed.left;
     int top = placed.top;
@@ -564,16 +591,17 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
     // A window of UTF-8 texts is made with the wide functions, controls and
     // all: the system's text boxes keep the text of an ANSI one in the ANSI
     // code page, whatever it is given.
+    // The text goes with the window, as SetTextOf would set it: up to a NUL.
     const bool wide = form.Texts() == TextEncoding::Utf8;
-    HWND window =
-        wide ? CreateWindowExW(exStyle, WideFromUtf8(windowClass).c_str(), L"", style, left, top,
-                               width, height, parent, menu, GetModuleHandleA(nullptr), nullptr)
-             : CreateWindowExA(exStyle, windowClass, text.c_str(), style, left, top, width, height,
-                               parent, menu, GetModuleHandleA(nullptr), nullptr);
+    text.resize(std::min(text.size(), text.find('\0')));
+    HWND window = wide
+                      ? CreateWindowExW(exStyle, WideFromUtf8(windowClass).c_str(),
+                                        WideFromUtf8(text).c_str(), style, left, top, width, height,
+                                        parent, menu, GetModuleHandleA(nullptr), nullptr)
+                      : CreateWindowExA(exStyle, windowClass, text.c_str(), style, left, top, width,
+                                        height, parent, menu, GetModuleHandleA(nullptr), nullptr);
     if (!window)
         throw std::runtime_error("the window of " + d.name + " could not be made");
-    if (wide && !text.empty())
-        SetTextOf(window, text, TextEncoding::Utf8);
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font(d.bold)), FALSE);
     const Color color = d.color == Color::Inherit ? inherited : d.color;
 
@@ -594,7 +622,8 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         // The system's boxes stop at 30,000 characters unless told.
         SendMessageA(window, EM_SETLIMITTEXT, 0, 0);
         auto edit = std::make_unique<CaptionControl<Edit>>(form, d, window, color);
-        edit->SetText(d.text);
+        if (text.size() != d.text.size())
+            edit->SetText(d.text);
         return edit;
     }
     case ControlKind::Memo:

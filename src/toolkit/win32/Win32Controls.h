@@ -27,10 +27,17 @@ public:
     virtual void Entered() {}
 };
 
+// What was made on a parent before a control: whether anything was, and
+// whether the last of it is a radio button.
+struct Siblings {
+    bool none = true;
+    bool lastIsRadio = false;
+};
 // Builds the control and its window on parent; color is the colour it
 // inherits from its containers.
 [[nodiscard]] std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& d,
-                                                    WindowHandle parent, int id, Color inherited);
+                                                    WindowHandle parent, int id, Color inherited,
+                                                    const Siblings& before);
 // Takes a tab sheet built on the page control's window, as its last page.
 void AddPage(Control& pageControl, TabSheet& page);
 // The pages take the page control's whole area again.
@@ -48,6 +55,10 @@ void UnregisterContainerClass();
 // Makes the radio button among a container's children that is checked, or
 // else its first one, the one stop of the Tab key among them.
 void UpdateRadioStops(const FormImpl& form, const std::vector<WindowHandle>& children);
+// Moves a child window to that place in its parent's client area; one that
+// is there already is left alone, as a move that changes nothing still costs
+// the system a round trip.
+void MoveUnlessThere(WindowHandle window, int left, int top, int width, int height, bool repaint);
 // Sets or clears the style bits; a window that has them so already is left
 // alone, as every change costs it two messages and the system a round trip,
 // which adds up to milliseconds over a window's controls at start.

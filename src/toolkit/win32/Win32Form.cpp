@@ -287,12 +287,17 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
     const DWORD exStyle = ExStyleFor(description.border);
     RECT frame{0, 0, fitted.clientWidth, fitted.clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    // The caption goes with the window, as SetTextOf would set it: up to a
+    // NUL.
+    const std::string caption = caption_.substr(0, caption_.find('\0'));
+    // Made where it will first show, unless the screen changes before then.
+    const Corner place = FrameCorner(frame.right - frame.left, frame.bottom - frame.top);
     HWND window =
         texts_ == TextEncoding::Utf8
-            ? CreateWindowExW(exStyle, WideFormClass, L"", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), this)
-            : CreateWindowExA(exStyle, FormClass, "", style, CW_USEDEFAULT, CW_USEDEFAULT,
+            ? CreateWindowExW(exStyle, WideFormClass, WideFromUtf8(caption).c_str(), style, place.x,
+                              place.y, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), this)
+            : CreateWindowExA(exStyle, FormClass, caption.c_str(), style, place.x, place.y,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                               GetModuleHandleA(nullptr), this);
     if (!window)
@@ -307,7 +312,6 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
     if (made.right - made.left != frameSize_.cx || made.bottom - made.top != frameSize_.cy)
         SetWindowPos(window, nullptr, 0, 0, frameSize_.cx, frameSize_.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetTextOf(window, caption_, texts_);
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font(false)), FALSE);
     Build(description);
 }
@@ -337,6 +341,9 @@ const Bounds& FormImpl::PlaceOf(const ControlDescription& control) const {
 
 void FormImpl::Build(const FormDescription& description) {
     std::map<std::string, Color, std::less<>> colors;
+    // Each window's children, first to last, as they are made: asking the
+    // system for them costs a round trip a child.
+    std::map<HWND, std::vector<HWND>> children;
     int id = 100; // above IDOK and IDCANCEL, which the keyboard handling sends
     for (const ControlDescription* d : CreationOrder(description.controls)) {
         HWND parent = window_.get();
@@ -347,10 +354,17 @@ void FormImpl::Build(const FormDescription& description) {
             parent = dynamic_cast<WindowHolder&>(*container).Window();
             inherited = colors.at(d->container);
         }
+        std::vector<HWND>& siblings = children[parent];
         if (!d->labelledBy.empty())
-            NameFor(description, *d, parent);
-        auto control = BuildControl(*this, *d, parent, id++, inherited);
+            if (HWND namer =
+                    NameFor(description, *d, parent, siblings.empty() ? nullptr : siblings.back()))
+                siblings.push_back(namer);
+        const Control* last = siblings.empty() ? nullptr : ControlOf(siblings.back());
+        const Siblings before{.none = siblings.empty(),
+                              .lastIsRadio = last && last->Kind() == ControlKind::RadioButton};
+        auto control = BuildControl(*this, *d, parent, id++, inherited, before);
         HWND window = dynamic_cast<WindowHolder&>(*control).Window();
+        siblings.push_back(window);
         colors.emplace(d->name, dynamic_cast<WindowHolder&>(*control).TextColor());
         if (container && container->Kind() == ControlKind::PageControl)
             AddPage(*container, dynamic_cast<TabSheet&>(*control));
@@ -364,10 +378,10 @@ void FormImpl::Build(const FormDescription& description) {
         byWindow_.emplace(window, control.get());
         controls_.push_back(std::move(control));
     }
-    MarkGroups(window_.get());
+    MarkGroups(children[window_.get()]);
     for (const auto& control : controls_)
         if (HoldsControls(control->Kind()))
-            MarkGroups(dynamic_cast<WindowHolder&>(*control).Window());
+            MarkGroups(children[dynamic_cast<WindowHolder&>(*control).Window()]);
     Align(window_.get());
     for (const auto& control : controls_)
         if (HoldsControls(control->Kind()))
@@ -429,32 +443,34 @@ void FormImpl::MarkAsDialog() {
 // in another container), a label of its own carries that text to the reader.
 // It is hidden, as the system's guidance has it for a label not to be drawn:
 // the rule still finds it, and the text is not shown twice.
-void FormImpl::NameFor(const FormDescription& description, const ControlDescription& d,
-                       WindowHandle parent) {
-    HWND last = GetWindow(parent, GW_CHILD);
-    if (last)
-        last = GetWindow(last, GW_HWNDLAST);
-    const Control* madeBefore = last ? ControlOf(last) : nullptr;
+WindowHandle FormImpl::NameFor(const FormDescription& description, const ControlDescription& d,
+                               WindowHandle parent, WindowHandle madeLast) {
+    const Control* madeBefore = madeLast ? ControlOf(madeLast) : nullptr;
     if (madeBefore && madeBefore->Name() == d.labelledBy &&
         madeBefore->Kind() == ControlKind::Label)
-        return;
+        return nullptr;
     const auto describing =
         std::find_if(description.controls.begin(), description.controls.end(),
                      [&](const ControlDescription& other) { return other.name == d.labelledBy; });
     if (describing == description.controls.end())
-        return;
+        return nullptr;
     // A caption's "&" marks its access key, which the reader leaves out; a
     // label shows it as written.
-    const DWORD prefix = describing->kind == ControlKind::Label ? SS_NOPREFIX : 0;
+    DWORD style = WS_CHILD | (describing->kind == ControlKind::Label ? SS_NOPREFIX : 0);
+    // Made as the groups will be marked, and with its text, as SetTextOf
+    // would set it: each change afterwards costs a round trip.
+    if (!madeLast || (madeBefore && madeBefore->Kind() == ControlKind::RadioButton))
+        style |= WS_GROUP;
+    const std::string text = describing->text.substr(0, describing->text.find('\0'));
     HWND namer = texts_ == TextEncoding::Utf8
-                     ? CreateWindowExW(0, L"STATIC", L"", WS_CHILD | prefix, 0, 0, 0, 0, parent,
-                                       nullptr, GetModuleHandleA(nullptr), nullptr)
-                     : CreateWindowExA(0, "STATIC", "", WS_CHILD | prefix, 0, 0, 0, 0, parent,
+                     ? CreateWindowExW(0, L"STATIC", WideFromUtf8(text).c_str(), style, 0, 0, 0, 0,
+                                       parent, nullptr, GetModuleHandleA(nullptr), nullptr)
+                     : CreateWindowExA(0, "STATIC", text.c_str(), style, 0, 0, 0, 0, parent,
                                        nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!namer)
         throw std::runtime_error("the name of " + d.name + " could not be given");
-    SetTextOf(namer, describing->text, texts_);
     namers_.emplace(d.labelledBy, namer);
+    return namer;
 }
 
 // By the rule of NameFor: a hidden label of its own, right before the control
@@ -486,17 +502,23 @@ void FormImpl::TextChanged(const Control& control, std::string_view text) {
 
 // The system's radio buttons exclude the others of their group, and the
 // arrow keys move within one: a group starts with a container's first
-// control and wherever radio buttons start or end.
-void FormImpl::MarkGroups(WindowHandle container) {
+// control and wherever radio buttons start or end. Ours exclude every other
+// of their container: of those described checked, the last one made stays.
+void FormImpl::MarkGroups(const std::vector<WindowHandle>& children) {
     bool first = true;
     bool previousRadio = false;
-    const std::vector<HWND> children = ChildrenOf(container);
+    HWND checked = nullptr;
     for (HWND w : children) {
         const Control* control = ControlOf(w);
         const bool radio = control && control->Kind() == ControlKind::RadioButton;
         SetStyleBits(w, WS_GROUP, first || radio != previousRadio);
         first = false;
         previousRadio = radio;
+        if (radio && SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            if (checked)
+                SendMessageA(checked, BM_SETCHECK, BST_UNCHECKED, 0);
+            checked = w;
+        }
     }
     UpdateRadioStops(*this, children);
 }
@@ -663,20 +685,15 @@ void FormImpl::Align(WindowHandle container) {
         RECT r;
         GetWindowRect(w, &r);
         const int height = r.bottom - r.top;
-        MoveWindow(w, free.left, free.bottom - height, free.right - free.left, height, TRUE);
+        MoveUnlessThere(w, free.left, free.bottom - height, free.right - free.left, height, true);
         free.bottom -= height;
     }
     if (HWND client = found->second.second)
-        MoveWindow(client, free.left, free.top, free.right - free.left,
-                   std::max<LONG>(0, free.bottom - free.top), TRUE);
+        MoveUnlessThere(client, free.left, free.top, free.right - free.left,
+                        std::max<LONG>(0, free.bottom - free.top), true);
 }
 
-void FormImpl::Place() {
-    HWND window = window_.get();
-    RECT frame;
-    GetWindowRect(window, &frame);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
+FormImpl::Corner FormImpl::FrameCorner(int width, int height) const {
     // The monitor the designed corner falls on; a centred window goes on
     // the primary one.
     const int x = placement_ == Placement::Designed ? Scale(left_) : 0;
@@ -685,8 +702,19 @@ void FormImpl::Place() {
     const ScreenPoint place =
         PlaceFrame(placement_, {x, y}, width, height,
                    {area.left, area.top, area.right - area.left, area.bottom - area.top});
-    SetWindowPos(window, nullptr, place.x, place.y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return {place.x, place.y};
+}
+
+void FormImpl::Place() {
+    HWND window = window_.get();
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const Corner place = FrameCorner(frame.right - frame.left, frame.bottom - frame.top);
+    // Made there, as it mostly is: a move that changes nothing still costs a
+    // round trip.
+    if (place.x != frame.left || place.y != frame.top)
+        SetWindowPos(window, nullptr, place.x, place.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormImpl::CloseRequested() {

@@ -83,11 +83,19 @@ public:
 private:
     [[nodiscard]] FittedForm Fit(const FormDescription& description);
     void Build(const FormDescription& description);
-    void NameFor(const FormDescription& description, const ControlDescription& d,
-                 WindowHandle parent);
-    void MarkGroups(WindowHandle container);
+    // The hidden label made to name the control, if one is; madeLast is the
+    // window made last on parent.
+    WindowHandle NameFor(const FormDescription& description, const ControlDescription& d,
+                         WindowHandle parent, WindowHandle madeLast);
+    void MarkGroups(const std::vector<WindowHandle>& children);
     void TellScreenReaders(const FormDescription& description);
     [[nodiscard]] std::wstring WideOf(std::string_view text) const;
+    // Where the frame's outer corner goes when the form first shows.
+    struct Corner {
+        int x;
+        int y;
+    };
+    [[nodiscard]] Corner FrameCorner(int width, int height) const;
     void Place();
     void CloseRequested();
     void NextControl(std::uintptr_t wParam, std::intptr_t lParam);
