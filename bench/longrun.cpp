@@ -167,7 +167,6 @@ int main(int argc, char** argv) {
         {(home / "config/pricory").string(), (temp.path() / "defaults").string()}};
     app::SystemAdFolderFiles adFolder;
     std::unique_ptr<toolkit::Application> application = toolkit::CreateApplication(argc, argv);
-    application->Initialize();
     application->SetTitle("Pricory");
     application->SetHelpHandler([](const std::string&, int) {});
     wizard::TForm1 form1(*application, profiles, adFolder);

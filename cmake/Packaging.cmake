@@ -1,7 +1,6 @@
 # The Debian package, made by `cpack -G DEB` from a build configured with
-# the prefix /usr (scripts/package.sh does both). Only a build that has the
-# programs can be packaged.
-if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR NOT PRICORY_BACKENDS_COMPLETE)
+# the prefix /usr (scripts/package.sh does both).
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
     return()
 endif()
 

@@ -1,29 +1,12 @@
 # The one place that looks at the target system: it picks the implementation
 # of each system-dependent layer. Everything above those layers links
 # pricory::platform and pricory::toolkit_backend and never asks.
-#
-# PRICORY_PLATFORM_COMPLETE: the platform layer has its real functions, so
-# what needs only it (navrun, the platform's own tests) is built.
-# PRICORY_TOOLKIT_COMPLETE: everything above the toolkit builds for this
-# system, so the program, its start-up, the benchmarks and the rest of the
-# tests are built. The toolkit, the help viewer and the two windows are built
-# wherever the toolkit's backend exists.
-# PRICORY_BACKENDS_COMPLETE: both.
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(PRICORY_PLATFORM_BACKEND win32)
     set(PRICORY_TOOLKIT_BACKEND win32)
-    set(PRICORY_PLATFORM_COMPLETE TRUE)
-    set(PRICORY_TOOLKIT_COMPLETE TRUE)
 else()
     set(PRICORY_PLATFORM_BACKEND posix)
     set(PRICORY_TOOLKIT_BACKEND qt)
-    set(PRICORY_PLATFORM_COMPLETE TRUE)
-    set(PRICORY_TOOLKIT_COMPLETE TRUE)
-endif()
-if(PRICORY_PLATFORM_COMPLETE AND PRICORY_TOOLKIT_COMPLETE)
-    set(PRICORY_BACKENDS_COMPLETE TRUE)
-else()
-    set(PRICORY_BACKENDS_COMPLETE FALSE)
 endif()
 
 # Where an installation puts the programs and the data. The Windows install

@@ -29,7 +29,6 @@ private:
 
 int RunPricory(toolkit::Application& application, const platform::ProfileFiles& profiles) {
     try {
-        application.Initialize();
         application.SetTitle(ProgramTitle);
         HelpViewer helpViewer{application};
         const InstalledHelpViewer installed{application, helpViewer};

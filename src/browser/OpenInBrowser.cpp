@@ -53,9 +53,9 @@ std::string LauncherCommand(const std::string& path) {
     if (const char separator = platform::PathSeparator(); separator != '/')
         std::replace(address.begin(), address.end(), separator, '/');
     std::string argument = ">file:///" + address;
-    // The launcher joins its words with one blank, so a path with single blanks
-    // comes through unquoted, as it always did; what splitting would change
-    // beyond that must reach it in quotes.
+    // The launcher joins its words with one blank, so a path with single
+    // blanks comes through unquoted, the same line on both systems; what
+    // splitting would change beyond that must reach it in quotes.
     if (platform::CommandLinePathsNeedQuoting() && !platform::SplittingKeepsText(argument))
         argument = platform::QuoteCommandLineWord(argument);
     return "navrun.exe " + argument;

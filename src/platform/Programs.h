@@ -57,7 +57,7 @@ bool OpenWithAssociatedProgram(const std::string& path);
 // be quoted (QuoteCommandLineWord) where splitting would change it. True where
 // paths have no short form and a name can hold anything but "/" (blanks in a
 // row, tabs, quotes, backslashes); false where the short forms on those lines
-// never hold such characters, and the lines stay as they always were.
+// never hold such characters, and the lines stay plain.
 [[nodiscard]] bool CommandLinePathsNeedQuoting();
 
 } // namespace platform

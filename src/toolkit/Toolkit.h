@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-// The few window operations the forms use. A backend (qt/ now, win32/ later)
+// The few window operations the forms use. A backend (qt/, win32/)
 // implements them; handlers run on the one user-interface thread, and an
 // exception escaping a handler is shown in the application's error box while
 // the loop goes on.
@@ -137,7 +137,6 @@ inline constexpr int HelpContextCommand = 1;
 class Application {
 public:
     virtual ~Application() = default;
-    virtual void Initialize() = 0;
     [[nodiscard]] virtual std::string Title() const = 0;
     virtual void SetTitle(std::string_view title) = 0;
     [[nodiscard]] virtual std::string HelpFile() const = 0;

@@ -37,7 +37,6 @@ protected:
                                          "Second paragraph.\r\n"
                                          "@topic 2 Second topic\r\n"
                                          "Text of two.\r\n");
-        application->Initialize();
         application->SetTitle("Pricory");
         app::InstallHelpViewer(*application, viewer);
         toolkit::FormDescription main;

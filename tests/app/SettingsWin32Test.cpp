@@ -55,7 +55,7 @@ TEST(AdFolderLevels, AreTheUsersOwnInLocalAppData) {
 
 // Windows' installer always wrote the backslash; a value without it is used
 // as it stands, so every data file's name is glued to the folder's last
-// name, as it always was there.
+// name: the names are plain prefixes there.
 TEST(ReadMainDir, AValueWithoutItsBackslashIsGluedToEveryName) {
     TempDir dir;
     std::filesystem::create_directories(dir / "user");
@@ -97,7 +97,7 @@ TEST(UsersSettings, AFileHoldingAZeroByteIsNotRewritten) {
     forget();
     EXPECT_EQ(ReadFile(settings), odd);
 
-    // Without one the write goes on as it always did.
+    // Without one the write goes on.
     const std::string plain = "[Settings]\r\nmain dir=C:\\Pricory\\\r\nother=ab\r\n";
     WriteFile(settings, plain);
     EXPECT_TRUE(profiles.WriteString("Settings", "browser", "c:\\new\\browser.exe", "pricory.ini"));

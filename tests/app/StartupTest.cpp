@@ -27,7 +27,6 @@ public:
     int helpCommands = 0;
     bool helpHandlerSet = false;
 
-    void Initialize() override { real_.Initialize(); }
     [[nodiscard]] std::string Title() const override { return real_.Title(); }
     void SetTitle(std::string_view title) override { real_.SetTitle(title); }
     [[nodiscard]] std::string HelpFile() const override { return real_.HelpFile(); }
@@ -158,7 +157,7 @@ TEST_F(StartupTest, WithoutSettingsMainDirIsTheSystemsOwnAndTheHelpFileInIt) {
 }
 
 // Linux makes the value name the folder; Windows uses it as it stands, and
-// the help file's name is glued to the folder's last name, as it always was.
+// the help file's name is glued to the folder's last name, a plain prefix.
 TEST_F(StartupTest, AMainDirWithoutItsSeparatorIsTakenByTheSystemsRule) {
     const std::string folder = dir.path() + Separator() + "md";
     GiveMainDir(folder);

@@ -90,8 +90,8 @@ TEST_F(PricoryCode, SlashQuestionMarkShowsTheHelp) {
     EXPECT_EQ(titled.out, Run({}).out) << "the standard code, which takes no title";
 }
 
-// The installer always wrote the backslash; a value without one is glued to
-// each name, as it always was there.
+// The installer always writes the backslash; a value without one is glued
+// to each name, a plain prefix there.
 TEST_F(PricoryCode, MainDirIsUsedAsItStands) {
     WriteFile(In("datasa.dat"), "glued ad page");
     WriteFile(In("datab.dat"), "glued banner");
@@ -292,7 +292,7 @@ TEST_F(PricoryCode, AFolderNameOutsideTheCodePageIsRefusedAndTouchesNothing) {
               INVALID_FILE_ATTRIBUTES);
 }
 
-// "main dir" is read into 256 bytes, as it always was: of a longer value the
+// "main dir" is read into 256 bytes: of a longer value the
 // first 255 characters name the folder the data files are copied from.
 TEST_F(PricoryCode, AMainDirOf300CharactersIsCutTo255) {
     const std::string base = In("");

@@ -57,7 +57,6 @@ int main(int argc, char** argv) {
     const std::string stem = std::string{argv[1]} + "/" + argv[2];
     auto app = toolkit::CreateApplication(argc, argv);
     app::HelpViewer helpViewer(*app);
-    app->Initialize();
     app->SetTitle(app::ProgramTitle);
     toolkit::Form& main = app->CreateForm(wizard::Form1Description());
     toolkit::Form& options = app->CreateForm(browser::FormOptionsDescription());

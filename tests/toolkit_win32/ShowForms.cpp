@@ -88,7 +88,6 @@ int main(int argc, char** argv) {
     auto app = toolkit::CreateApplication(argc, argv);
     running = app.get();
     app::HelpViewer helpViewer(*app);
-    app->Initialize();
     app->SetTitle(app::ProgramTitle);
     toolkit::Form& main = app->CreateForm(wizard::Form1Description());
     toolkit::Form& options = app->CreateForm(browser::FormOptionsDescription());

@@ -35,7 +35,6 @@ protected:
     std::vector<std::pair<std::string, int>> helpAsked;
 
     void SetUp() override {
-        app->Initialize();
         app->SetTitle("Toolkit Test");
         app->SetHelpFile("test.hlp>win");
         app->SetHelpHandler([this](const std::string& file, int context) {

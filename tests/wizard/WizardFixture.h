@@ -36,7 +36,6 @@ protected:
     // them, then both windows.
     void Start() {
         browser::BrowserPath.clear();
-        application->Initialize();
         application->SetTitle("Pricory");
         application->SetHelpHandler([this](const std::string& file, int context) {
             helpShown.emplace_back(file, context);

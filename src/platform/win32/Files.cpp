@@ -189,7 +189,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
 }
 
 // The installer writes "main dir" with its backslash, and the program uses
-// it as a plain prefix, as it always did.
+// it as a plain prefix: the names built on it must be taken as they stand.
 bool IsExistingFile(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

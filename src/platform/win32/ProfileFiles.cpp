@@ -62,7 +62,8 @@ std::optional<std::string> FileOnDisk(const std::string& folder, std::string_vie
 
 // The functions rewrite the whole file, and cut each line at a zero byte:
 // whatever follows one on its line would be lost, another program's values
-// with it. A file too large to look at whole is left to them, as before.
+// with it. A file too large to look at whole is left to them: reading it to
+// check would cost more than the rare file is worth.
 bool RewriteWouldCutLines(const std::optional<std::string>& path) {
     if (!path)
         return false;
@@ -151,15 +152,15 @@ std::string ProfileFiles::ReadString(std::string_view section, std::string_view 
 
 bool ProfileFiles::WriteString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view fileName) const {
-    // Mended: the function would write a line break as it is, and so forge
-    // lines; and a zero byte would cut what reaches it.
+    // The function would write a line break as it is, and so forge lines;
+    // and a zero byte would cut what reaches it.
     if (!IsProfileName(fileName) || !CanWriteProfileValue(section, key, value) ||
         HoldsZero(section) || HoldsZero(key) || HoldsZero(value))
         return false;
     if (!locations_.userDir.empty() && !MakeFolders(locations_.userDir))
         return false;
     const std::string file = ProfileFile(locations_.userDir, fileName);
-    // Mended: a file the functions would cut short stays as it is.
+    // A file the functions would cut short stays as it is.
     if (RewriteWouldCutLines(FileOnDisk(locations_.userDir, fileName)))
         return false;
     return ::WritePrivateProfileStringA(std::string{section}.c_str(), std::string{key}.c_str(),

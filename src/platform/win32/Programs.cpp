@@ -193,10 +193,11 @@ bool OpenWithAssociatedProgram(const std::string& path) {
     const auto shellExecute = ShellExecuteFunction();
     if (path.empty() || HoldsZero(path) || shellExecute == nullptr)
         return false;
-    // Mended: the original's "start" line does nothing on Windows NT and
-    // later (it is a built-in of the command shell, which WinExec cannot
-    // start); the system's own open operation does what it meant, shown
-    // normally since the hidden state was the start command's own window.
+    // A "start" command line would do nothing on Windows NT and later (it is
+    // a built-in of the command shell, which WinExec cannot start); the
+    // system's own open operation does what it means, shown normally: a
+    // hidden state would belong to the start command's own window, not to
+    // the program that opens the page.
     const auto status = reinterpret_cast<INT_PTR>(
         shellExecute(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return status > ShellSuccess;

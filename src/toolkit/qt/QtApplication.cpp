@@ -84,9 +84,6 @@ ApplicationImpl::~ApplicationImpl() {
         qtApplication_->removeEventFilter(helpKeys_.get());
 }
 
-// Everything Qt needs was set up with the QApplication object.
-void ApplicationImpl::Initialize() {}
-
 void ApplicationImpl::SetTitle(std::string_view title) {
     title_ = title;
     QCoreApplication::setApplicationName(FromUtf8(title_));

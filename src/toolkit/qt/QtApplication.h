@@ -36,7 +36,6 @@ public:
     ApplicationImpl(const ApplicationImpl&) = delete;
     ApplicationImpl& operator=(const ApplicationImpl&) = delete;
 
-    void Initialize() override;
     [[nodiscard]] std::string Title() const override { return title_; }
     void SetTitle(std::string_view title) override;
     [[nodiscard]] std::string HelpFile() const override { return helpFile_; }

@@ -109,9 +109,6 @@ ApplicationImpl::~ApplicationImpl() {
     current = nullptr;
 }
 
-// Everything the windows need was set up with the application object.
-void ApplicationImpl::Initialize() {}
-
 Form& ApplicationImpl::CreateForm(const FormDescription& description) {
     forms_.push_back(std::make_unique<FormImpl>(*this, description));
     // The first window is the program's own; every later one is a dialog of
