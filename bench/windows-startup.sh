@@ -17,9 +17,8 @@ rounds=${1:-20}
 
 # A prefix of the benchmark's own, made as the tests make theirs, so that
 # nothing the tests leave in their settings files changes what is measured.
-export WINEPREFIX="$root/build/windows-bench-prefix"
 . scripts/wine-env.sh
-export HOME="$root/build/windows-bench-home"
+pricory_wine_env "$root/build/windows-bench-prefix" "$root/build/windows-bench-home"
 build=build/windows-bench
 linux_build=build/bench
 # Installed where an installer would put it, inside the prefix's drive C:.
@@ -32,6 +31,8 @@ cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRICORY_BUILD
     -DCMAKE_INSTALL_PREFIX="$root/build/bench-stage" >/dev/null
 cmake --build "$linux_build" --target map_watch >/dev/null
 map_watch=$linux_build/bin/map_watch
+
+# shellcheck disable=SC2119 # no virtual desktop here
 
 pricory_wine_prefix
 

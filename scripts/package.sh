@@ -77,13 +77,13 @@ windows=$root/build/package-windows
 # The build runs a tool of its own under Wine (the sample page is made by the
 # Windows build of the shopper code): a prefix of this script's own, with a
 # server started and stopped here. No window is shown, so no display.
-export WINEPREFIX=$root/build/package-windows-prefix
 . scripts/wine-env.sh
-export HOME=$root/build/package-windows-home
+pricory_wine_env "$root/build/package-windows-prefix" "$root/build/package-windows-home"
 unset DISPLAY
 trap pricory_wine_stop EXIT
 if [ ! -e "$WINEPREFIX/.pricory-prefix-ready" ]; then
     echo "== Windows installer: making the Wine prefix $WINEPREFIX"
+    # shellcheck disable=SC2119 # no virtual desktop here
     pricory_wine_prefix
 fi
 # The server and Wine's own services started with their output elsewhere:

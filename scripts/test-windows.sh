@@ -12,11 +12,13 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=build/windows
 
-export WINEPREFIX="$root/build/windows-prefix"
 . scripts/wine-env.sh
+pricory_wine_env "$root/build/windows-prefix" "$root/build/windows-home"
 
+# Wine needs no home of the caller's changed: the prefix holds all it
+# writes, and menus and associations are switched off.
 if [ "${1-}" = --print-env ]; then
-    for name in WINEPREFIX WINEARCH WINEDEBUG WINEDLLOVERRIDES HOME; do
+    for name in WINEPREFIX WINEARCH WINEDEBUG WINEDLLOVERRIDES; do
         printf 'export %s=%q\n' "$name" "${!name}"
     done
     exit 0
@@ -38,6 +40,7 @@ trap pricory_wine_stop EXIT
 if [ ! -e "$WINEPREFIX/.pricory-prefix-ready" ]; then
     echo "== Wine prefix: making $WINEPREFIX"
     start=$(date +%s.%N)
+    # shellcheck disable=SC2119 # no virtual desktop here
     pricory_wine_prefix
     echo "== Wine prefix made in $(seconds_since "$start") s"
 fi

@@ -13,6 +13,9 @@ status=0
 echo "== formatting (.clang-format)"
 find src tests bench fuzz data \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format --dry-run --Werror || status=1
+echo "== shell scripts (shellcheck)"
+find . \( -path ./build -o -path ./.git -o -name node_modules \) -prune -o -name '*.sh' -print0 |
+    xargs -0 shellcheck -x || status=1
 echo "== fuzz targets, a short run on their seed corpus"
 bash fuzz/run-short.sh || status=1
 for variant in normal sanitize; do

@@ -19,16 +19,17 @@ suffix=
 
 # A prefix of its own: the virtual desktop set in it would put every window
 # of the test prefix on a desktop too.
-export WINEPREFIX="$root/build/windows-screens${suffix}-prefix"
 . scripts/wine-env.sh
-export HOME="$root/build/windows-screens${suffix}-home"
-mkdir -p "$HOME" docs
+pricory_wine_env "$root/build/windows-screens${suffix}-prefix" \
+    "$root/build/windows-screens${suffix}-home"
+mkdir -p docs
 
 cmake --build "$build" --target toolkit_win32_show_forms >/dev/null
 viewer="$build/tests/bin/toolkit_win32_show_forms.exe"
 
 trap pricory_wine_stop EXIT
 pricory_wine_prefix --virtual-desktop 1024x768
+mkdir -p "$HOME"
 pricory_start_xvfb 1024x768x24
 pricory_wine_start_server
 # Read from the registry when the server starts.

@@ -1,12 +1,46 @@
-# Sourced by the scripts that run Windows exes under Wine, after they set
-# WINEPREFIX: everything Wine writes stays in the build tree (by default it
-# also writes desktop entries, menus and file associations into the home
-# folder), and it says nothing unless asked.
-export WINEARCH=win32
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export HOME="$root/build/windows-home"
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+# shellcheck shell=bash
+# Sourced by the scripts that run Windows exes under Wine. Nothing happens
+# until they call pricory_wine_env: everything Wine writes then stays in the
+# folders they name (by default it also writes desktop entries, menus and
+# file associations into the home folder), and it says nothing unless asked.
+
+# pricory_wine_env PREFIX HOME: the Wine prefix and the scratch home folder
+# Wine runs with, both absolute; they are the caller's to choose and are
+# only ever removed by pricory_wine_prefix when it made them itself.
+pricory_wine_env() {
+    if [[ ${1-} != /* || ${2-} != /* ]]; then
+        echo "pricory_wine_env: the prefix and the home folder must be absolute paths" >&2
+        return 1
+    fi
+    export WINEPREFIX=$1
+    export HOME=$2
+    export WINEARCH=win32
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+}
+
+# The mark of a folder this file made, so that only such a folder is ever
+# removed again, whatever the caller's variables say.
+PRICORY_MADE_MARK=.pricory-made
+
+# A folder of ours removed, and only one of ours: it carries the mark.
+pricory_remove_folder() {
+    local folder=$1
+    [ -e "$folder" ] || return 0
+    if [ ! -e "$folder/$PRICORY_MADE_MARK" ]; then
+        echo "$folder was not made by the test scripts: not removed" >&2
+        return 1
+    fi
+    rm -rf "$folder"
+}
+
+# A folder of ours made anew, with the mark.
+pricory_fresh_folder() {
+    pricory_remove_folder "$1" || return 1
+    mkdir -p "$1"
+    touch "$1/$PRICORY_MADE_MARK"
+}
 
 # The prefix, made once and reused; one left half-made by an interrupted run
 # has no mark and is made again. Debian's Wine leaves the Fonts folder empty,
@@ -18,8 +52,8 @@ pricory_wine_prefix() {
     [ "${1-}" = --virtual-desktop ] && desktop=$2
     local mark="$WINEPREFIX/.pricory-prefix-ready"
     [ -e "$mark" ] && return 0
-    rm -rf "$WINEPREFIX" "$HOME"
-    mkdir -p "$HOME"
+    pricory_fresh_folder "$WINEPREFIX" || return 1
+    pricory_fresh_folder "$HOME" || return 1
     # With no display wineboot makes the prefix without showing anything.
     env -u DISPLAY wineboot -i >/dev/null 2>&1 </dev/null
     wineserver -w

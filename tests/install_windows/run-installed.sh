@@ -11,6 +11,7 @@ build=$1
 exe=$2
 filter=$3
 
+# shellcheck disable=SC1003 # the root of drive C, its backslash and all
 drive_c=$(winepath -u 'C:\' 2>/dev/null </dev/null)
 [ -d "$drive_c" ] || { echo "FAIL: no drive C in the Wine prefix" >&2; exit 1; }
 work=$(mktemp -d "${drive_c%/}/Pricory outside test.XXXXXX")

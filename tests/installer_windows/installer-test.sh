@@ -13,13 +13,12 @@
 set -euo pipefail
 case_name=$1
 root=$2
-export WINEPREFIX=$3
 installer=$4
 stage=$5
 probe=$6
 version=$7
 . "$root/scripts/wine-env.sh"
-export HOME="$WINEPREFIX-home"
+pricory_wine_env "$3" "$3-home"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -289,8 +288,8 @@ expect_uninstalled() {
 case $case_name in
 make-prefix)
     [ -n "${DISPLAY-}" ] || fail "the installed wizard needs the test command's display (DISPLAY)"
-    rm -rf "$WINEPREFIX" "$HOME"
-    mkdir -p "$HOME"
+    pricory_fresh_folder "$WINEPREFIX" || fail "cannot make $WINEPREFIX anew"
+    pricory_fresh_folder "$HOME" || fail "cannot make $HOME anew"
     env -u DISPLAY timeout 100 wineboot -i >/dev/null 2>&1 </dev/null ||
         fail "wineboot -i could not make $WINEPREFIX"
     timeout 60 wineserver -w
@@ -304,7 +303,8 @@ make-prefix)
 
 remove-prefix)
     timeout 30 wineserver -k >/dev/null 2>&1 </dev/null || true
-    rm -rf "$WINEPREFIX" "$HOME"
+    pricory_remove_folder "$WINEPREFIX" || fail "left $WINEPREFIX"
+    pricory_remove_folder "$HOME" || fail "left $HOME"
     echo "windows installer: the prefix and its server are gone"
     ;;
 
