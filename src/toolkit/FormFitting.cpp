@@ -52,6 +52,23 @@ double ScaleFor(int start, int designed, int needed) {
     return scale;
 }
 
+} // namespace
+
+bool HasFittedText(const ControlDescription& control) {
+    switch (control.kind) {
+    case ControlKind::Label:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::Button:
+    case ControlKind::GroupBox:
+        return !control.text.empty();
+    default:
+        return false;
+    }
+}
+
+namespace {
+
 class Fitting {
 public:
     Fitting(const FormDescription& form, TextMeasurer& measure) : form_(form), measure_(measure) {

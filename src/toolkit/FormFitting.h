@@ -20,11 +20,17 @@ struct TextNeed {
     int height = 0;
 };
 
+// Whether the control shows a text of its own that its place must hold: the
+// same on every toolkit.
+[[nodiscard]] bool HasFittedText(const ControlDescription& control);
+
 class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
     // Whether the control has a text to fit.
-    [[nodiscard]] virtual bool HasText(const ControlDescription& control) = 0;
+    [[nodiscard]] virtual bool HasText(const ControlDescription& control) {
+        return HasFittedText(control);
+    }
     // A control of one line of text: its whole text on that line.
     [[nodiscard]] virtual TextNeed OneLine(const ControlDescription& control) = 0;
     // A wrapping label: the height its text takes wrapped at this width.

@@ -86,19 +86,6 @@ public:
     explicit WidgetMeasurer(const std::map<std::string, Control*, std::less<>>& controls)
         : controls_(controls) {}
 
-    bool HasText(const ControlDescription& d) override {
-        switch (d.kind) {
-        case ControlKind::Label:
-        case ControlKind::CheckBox:
-        case ControlKind::RadioButton:
-        case ControlKind::Button:
-        case ControlKind::GroupBox:
-            return !d.text.empty();
-        default:
-            return false;
-        }
-    }
-
     TextNeed OneLine(const ControlDescription& d) override {
         QWidget* w = WidgetOf(*controls_.at(d.name));
         const QFontMetrics metrics = w->fontMetrics();

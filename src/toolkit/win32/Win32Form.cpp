@@ -117,19 +117,6 @@ class DeviceMeasurer final : public TextMeasurer {
 public:
     DeviceMeasurer(HDC dc, const FormImpl& form) : dc_(dc), form_(form) {}
 
-    bool HasText(const ControlDescription& d) override {
-        switch (d.kind) {
-        case ControlKind::Label:
-        case ControlKind::CheckBox:
-        case ControlKind::RadioButton:
-        case ControlKind::Button:
-        case ControlKind::GroupBox:
-            return !d.text.empty();
-        default:
-            return false;
-        }
-    }
-
     TextNeed OneLine(const ControlDescription& d) override {
         // A label shows an "&" as written; elsewhere it marks the access key.
         const UINT prefix = d.kind == ControlKind::Label ? DT_NOPREFIX : 0;
