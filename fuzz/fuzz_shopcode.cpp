@@ -2,7 +2,7 @@
 // lines and the typed text only ever lands, escaped, inside the three values.
 
 #include "FuzzCheck.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "shopcode/ComposeShopCode.h"
 #include "shopcode/ServiceSettings.h"
 #include "shopcode/ShopTemplate.h"
@@ -46,7 +46,7 @@ private:
 std::vector<char32_t> Characters(std::string_view value) {
     std::vector<char32_t> characters;
     for (std::size_t at = 0; at < value.size();) {
-        const platform::Utf8Char next = platform::DecodeUtf8(value.substr(at));
+        const text::Utf8Char next = text::DecodeUtf8(value.substr(at));
         characters.push_back(next.valid ? next.codePoint : 0xFFFD);
         at += next.valid ? next.length : 1;
     }

@@ -1,7 +1,7 @@
 #include "app/HelpFile.h"
 
 #include "platform/Files.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <charconv>
 #include <set>
@@ -22,7 +22,7 @@ bool IsBlank(char c) {
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-    return platform::Trim(s, Blanks);
+    return text::Trim(s, Blanks);
 }
 
 // Hands out the file's lines one by one, without their LF or CR LF.
@@ -114,7 +114,7 @@ std::string ToDisplayableUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        const platform::Utf8Char next = platform::DecodeUtf8(text);
+        const text::Utf8Char next = text::DecodeUtf8(text);
         const bool control = next.valid && ((next.codePoint < 0x20 && next.codePoint != '\t') ||
                                             next.codePoint == 0x7F);
         if (!next.valid || control)

@@ -6,7 +6,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Programs.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ void DetectBrowser(const std::string& path, const platform::ProfileFiles& profil
     }
     // Where names are case-sensitive the path must stay as it is to name the
     // program at all; the lower-cased copy only serves the match.
-    BrowserPath = platform::FileNamesAreCaseSensitive() ? program : platform::LowerAscii(program);
+    BrowserPath = platform::FileNamesAreCaseSensitive() ? program : text::LowerAscii(program);
     // A browser found but not recorded is still this run's: the page is
     // shown all the same, and the next start looks for it again.
     (void)RecordBrowser(profiles, BrowserPath);
@@ -36,7 +36,7 @@ void DetectBrowser(const std::string& path, const platform::ProfileFiles& profil
 bool IsAcceptedBrowser(const std::string& program) {
     if (program.empty())
         return false;
-    const std::string lower = platform::LowerAscii(program);
+    const std::string lower = text::LowerAscii(program);
     // The names of the two browsers the launcher was made for; any other
     // browser is known by being the desktop's handler of web addresses,
     // which keeps out, say, an HTML editor associated with pages.

@@ -6,7 +6,7 @@
 #include "platform/AdFolder.h"
 #include "platform/Files.h"
 #include "platform/SystemText.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "shopcode/ComposeShopCode.h"
 
 #include <algorithm>
@@ -93,7 +93,7 @@ std::string Shown(std::string_view arg) {
     constexpr char Hex[] = "0123456789ABCDEF";
     std::string shown;
     for (std::size_t at = 0; at < arg.size();) {
-        const platform::Utf8Char next = platform::DecodeUtf8(arg.substr(at));
+        const text::Utf8Char next = text::DecodeUtf8(arg.substr(at));
         if (next.valid) {
             shown.append(arg.substr(at, next.length));
             at += next.length;
@@ -107,7 +107,7 @@ std::string Shown(std::string_view arg) {
 
 bool IsUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        const platform::Utf8Char next = platform::DecodeUtf8(text.substr(at));
+        const text::Utf8Char next = text::DecodeUtf8(text.substr(at));
         if (!next.valid)
             return false;
         at += next.length;

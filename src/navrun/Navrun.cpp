@@ -4,7 +4,7 @@
 #include "platform/LauncherSettings.h"
 #include "platform/Programs.h"
 #include "platform/SystemText.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <optional>
 
@@ -140,7 +140,7 @@ Address AddressFromCommandText(std::string_view text, const FileSystemView& file
     const std::string_view address = text.substr(mark + 1);
     // Only a file address: anything else given to a browser or the opener
     // could be taken for an option, or open what the caller never meant to.
-    if (!platform::StartsWithIgnoringAsciiCase(address, FileScheme)) {
+    if (!text::StartsWithIgnoringAsciiCase(address, FileScheme)) {
         return {{}, {}, "not a file address: " + std::string(Expected)};
     }
     const std::string path = RestoreFilePath(address.substr(FileScheme.size()), files);

@@ -1,6 +1,6 @@
 #include "platform/ProfileText.h"
 
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <vector>
 
@@ -15,11 +15,11 @@ bool IsBlank(char c) {
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-    return platform::Trim(s, Blanks);
+    return text::Trim(s, Blanks);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    return EqualsIgnoringAsciiCase(TrimBlanks(a), TrimBlanks(b));
+    return text::EqualsIgnoringAsciiCase(TrimBlanks(a), TrimBlanks(b));
 }
 
 bool IsQuote(char c) {

@@ -1,6 +1,6 @@
 #include "shopcode/ComposeShopCode.h"
 
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "shopcode/ServiceSettings.h"
 #include "shopcode/ShopTemplate.h"
 
@@ -17,8 +17,8 @@ constexpr char32_t ReplacementCharacter = 0xFFFD;
 
 // The character at the front of text and the bytes it takes: a byte that
 // starts no well-formed sequence is one character of its own, unknown.
-platform::Utf8Char NextCharacter(std::string_view text) {
-    platform::Utf8Char next = platform::DecodeUtf8(text);
+text::Utf8Char NextCharacter(std::string_view text) {
+    text::Utf8Char next = text::DecodeUtf8(text);
     if (!next.valid)
         next = {false, 1, ReplacementCharacter};
     return next;
@@ -26,7 +26,7 @@ platform::Utf8Char NextCharacter(std::string_view text) {
 
 void AppendAttributeText(std::string& out, std::string_view value) {
     for (std::size_t at = 0; at < value.size();) {
-        const platform::Utf8Char next = NextCharacter(value.substr(at));
+        const text::Utf8Char next = NextCharacter(value.substr(at));
         at += next.length;
         switch (next.codePoint) {
         case '"':

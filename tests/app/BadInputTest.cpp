@@ -1,7 +1,7 @@
 #include "app/AdFolderFiles.h"
 #include "app/Settings.h"
 #include "platform/ProfileFiles.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "support/CrLfLines.h"
 #include "support/SystemRules.h"
 #include "support/TempDir.h"
@@ -28,7 +28,7 @@ namespace {
 std::string AsAttribute(const std::string& typed) {
     std::string out;
     for (std::size_t at = 0; at < typed.size();) {
-        const platform::Utf8Char next = platform::DecodeUtf8(std::string_view{typed}.substr(at));
+        const text::Utf8Char next = text::DecodeUtf8(std::string_view{typed}.substr(at));
         const char32_t c = next.valid ? next.codePoint : 0xFFFD;
         at += next.valid ? next.length : 1;
         if (c == '"')

@@ -6,7 +6,7 @@
 #include "LauncherSystem.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "support/HttpHandler.h"
 #include "support/RestoredFile.h"
 #include "support/WindowsFolder.h"
@@ -196,7 +196,7 @@ std::string Settings(const char* file) {
 }
 
 std::string AsBrowserPath(const std::string& program) {
-    return platform::LowerAscii(program);
+    return text::LowerAscii(program);
 }
 
 std::string ShortForm(const std::string& path) {

@@ -8,7 +8,7 @@
 #include "OutsideDriver.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "support/CrLfLines.h"
 #include "support/RestoredFile.h"
 #include "support/RunProgram.h"
@@ -468,7 +468,7 @@ TEST_F(InstalledWizardBrowser, ShowInBrowserReachesTheBrowserThroughTheLauncher)
     // The path is lower-cased before anything is recorded, the short form
     // taken of that; both go into the user's own files, which navrun.exe
     // reads, and the installation's stay as they were.
-    const std::string lowered = platform::LowerAscii(browser);
+    const std::string lowered = text::LowerAscii(browser);
     EXPECT_EQ(ProfileString(settings, "Settings", "browser"), lowered);
     EXPECT_EQ(ProfileString(settings, "Settings", "main dir"), "") << "the installer's alone";
     EXPECT_EQ(ProfileString(launcherSettings, "WWW-BROWSER", "PATH"), ShortForm(lowered));
@@ -476,7 +476,7 @@ TEST_F(InstalledWizardBrowser, ShowInBrowserReachesTheBrowserThroughTheLauncher)
     EXPECT_EQ(ProfileString(launcherSettings, "WWW-BROWSER", "USER SET"), "Y");
     EXPECT_EQ(ReadFile(installed.path()), defaults) << "byte for byte";
     EXPECT_FALSE(Exists(installedLauncher.path()));
-    EXPECT_TRUE(platform::EqualsIgnoringAsciiCase(words[0], ShortForm(lowered))) << words[0];
+    EXPECT_TRUE(text::EqualsIgnoringAsciiCase(words[0], ShortForm(lowered))) << words[0];
     EXPECT_TRUE(outside::TopWindows(program->Id(), BoxClass).empty()) << "no message";
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
 }
@@ -553,7 +553,7 @@ TEST_F(InstalledWizardBadInput, WithoutTheSettingsFileTheProgramsFolderServes) {
     const auto words = ShowInBrowserToTheFake();
     ASSERT_EQ(words.size(), 2u);
     EXPECT_EQ(words[1], InstalledPageAddress());
-    EXPECT_EQ(ProfileString(settings, "Settings", "browser"), platform::LowerAscii(browser));
+    EXPECT_EQ(ProfileString(settings, "Settings", "browser"), text::LowerAscii(browser));
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
     EXPECT_FALSE(Exists(installed.path()));
 }
@@ -603,7 +603,7 @@ TEST_F(InstalledWizardBadInput, AReadOnlySettingsFileStillStartsAndShowsThePage)
     if (refused) {
         EXPECT_EQ(ReadFile(settings), written) << "the read-only file is as it was";
     } else {
-        EXPECT_EQ(ReadFile(settings), written + "browser=" + platform::LowerAscii(browser) + "\r\n")
+        EXPECT_EQ(ReadFile(settings), written + "browser=" + text::LowerAscii(browser) + "\r\n")
             << "the system let the browser's record in; nothing else changed";
     }
     EXPECT_NE(::GetFileAttributesA(settings.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);

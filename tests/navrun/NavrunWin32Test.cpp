@@ -1,7 +1,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Programs.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "support/RestoredFile.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
@@ -144,7 +144,7 @@ TEST_P(NavrunPage, TheBrowserGetsTheFilesAddressAsItsOneArgument) {
     const auto words = RecordedWords();
     ASSERT_TRUE(words) << "the browser did not run";
     ASSERT_EQ(words->size(), 2u);
-    EXPECT_TRUE(platform::EqualsIgnoringAsciiCase((*words)[0], ShortForm(browser))) << (*words)[0];
+    EXPECT_TRUE(text::EqualsIgnoringAsciiCase((*words)[0], ShortForm(browser))) << (*words)[0];
     std::string folder = c.shortForm ? ShortForm(pages) : pages;
     std::replace(folder.begin(), folder.end(), '\\', '/');
     std::string expected = "file:///" + folder + "/" + c.addressTail;
@@ -190,7 +190,7 @@ TEST_P(NavrunWithoutBrowser, TheSystemOpensThePage) {
     const auto words = RecordedWords();
     ASSERT_TRUE(words) << "nothing was opened";
     ASSERT_EQ(words->size(), 2u);
-    EXPECT_TRUE(platform::EqualsIgnoringAsciiCase((*words)[1], page)) << (*words)[1];
+    EXPECT_TRUE(text::EqualsIgnoringAsciiCase((*words)[1], page)) << (*words)[1];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,7 +231,7 @@ TEST_F(NavrunOnWindows, TheUsersNavrunIniWinsOverTheWindowsFolders) {
         const auto words = RecordedWords();
         ASSERT_TRUE(words) << c.what << ": nothing was started";
         ASSERT_FALSE(words->empty());
-        EXPECT_TRUE(platform::EqualsIgnoringAsciiCase(ShortForm((*words)[0]), ShortForm(c.started)))
+        EXPECT_TRUE(text::EqualsIgnoringAsciiCase(ShortForm((*words)[0]), ShortForm(c.started)))
             << c.what << ": " << (*words)[0];
     }
     EXPECT_EQ(ReadFile(defaults.path()), installed) << "only read";

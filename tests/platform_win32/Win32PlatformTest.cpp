@@ -4,7 +4,7 @@
 #include "platform/ProfileFiles.h"
 #include "platform/Programs.h"
 #include "platform/RunningMark.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "platform/win32/SystemLibrary.h"
 #include "support/HttpHandler.h"
 #include "support/TempDir.h"
@@ -369,7 +369,7 @@ TEST(FilesOnWindows, WhatIsThereAndWhereWeStand) {
     std::replace(expected.begin(), expected.end(), '\\', '/');
     const std::string inside = platform::CurrentFolder();
     ::SetCurrentDirectoryA(before.c_str());
-    EXPECT_TRUE(platform::EqualsIgnoringAsciiCase(inside, expected))
+    EXPECT_TRUE(text::EqualsIgnoringAsciiCase(inside, expected))
         << inside << " for " << expected;
 }
 
@@ -450,7 +450,7 @@ protected:
 
 TEST_F(ProgramsOnWindowsTest, TheAssociatedProgramIsFoundForAnExistingFile) {
     EXPECT_TRUE(
-        platform::EqualsIgnoringAsciiCase(platform::FindAssociatedProgram(page), RecorderExe()))
+        text::EqualsIgnoringAsciiCase(platform::FindAssociatedProgram(page), RecorderExe()))
         << platform::FindAssociatedProgram(page);
     EXPECT_EQ(platform::FindAssociatedProgram(In(dir, "missing") + Extension), "");
     WriteFile(In(dir, "page.pricorynothing"), "x");
@@ -467,7 +467,7 @@ TEST(DefaultHttpHandlerOnWindows, IsTheProgramOfTheHttpCommandByAnyOfItsNames) {
     ASSERT_TRUE(shortForm);
     ASSERT_EQ(shortForm->find(' '), std::string::npos) << *shortForm;
     const std::string upper = UpperAscii(chrome.path);
-    const std::string lower = platform::LowerAscii(chrome.path);
+    const std::string lower = text::LowerAscii(chrome.path);
     const struct {
         const char* name;
         std::string handler; // what the http command names
@@ -500,7 +500,7 @@ TEST_F(ProgramsOnWindowsTest, ShortFormsNameTheSameFileWithoutBlanks) {
     const DWORD n = ::GetLongPathNameA(shortForm->c_str(), longForm.data(), MAX_PATH);
     ASSERT_GT(n, 0u);
     longForm.resize(n);
-    EXPECT_TRUE(platform::EqualsIgnoringAsciiCase(longForm, page)) << longForm;
+    EXPECT_TRUE(text::EqualsIgnoringAsciiCase(longForm, page)) << longForm;
     EXPECT_FALSE(platform::ShortPathName(In(dir, "missing.htm")));
     EXPECT_FALSE(platform::ShortPathName(""));
     EXPECT_FALSE(platform::CommandLinePathsNeedQuoting());

@@ -1,5 +1,5 @@
 #include "platform/CommandLine.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "support/RunProgram.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ private:
 // Environment names are compared as Windows compares them.
 struct NameLess {
     bool operator()(const std::string& a, const std::string& b) const {
-        return platform::LowerAscii(a) < platform::LowerAscii(b);
+        return text::LowerAscii(a) < text::LowerAscii(b);
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -186,14 +186,14 @@ std::string FindProgram(const std::string& name) {
 // Windows names are not case-sensitive, so "START" and "NAVRUN.EXE" mean the
 // same as their lower-case forms.
 std::string FindNamedProgram(const std::string& name) {
-    if (EqualsIgnoringAsciiCase(name, "start")) {
+    if (text::EqualsIgnoringAsciiCase(name, "start")) {
         return FindThroughPath("xdg-open");
     }
     if (std::string found = FindProgram(name); !found.empty()) {
         return found;
     }
     constexpr std::string_view suffix = ".exe";
-    if (name.size() > suffix.size() && EndsWithIgnoringAsciiCase(name, suffix)) {
+    if (name.size() > suffix.size() && text::EndsWithIgnoringAsciiCase(name, suffix)) {
         return FindProgram(name.substr(0, name.size() - suffix.size()));
     }
     return {};

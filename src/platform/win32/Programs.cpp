@@ -1,7 +1,7 @@
 #include "platform/Programs.h"
 
 #include "platform/CommandLine.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "platform/win32/SystemLibrary.h"
 
 #include <algorithm>
@@ -165,7 +165,7 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     if (program.empty() || HoldsZero(program) || std::any_of(args.begin(), args.end(), HoldsZero))
         return false;
     // "start" is the system's opener, as it is for a command line.
-    if (EqualsIgnoringAsciiCase(program, "start"))
+    if (text::EqualsIgnoringAsciiCase(program, "start"))
         return args.size() == 1 && OpenWithAssociatedProgram(args.front());
     // The name may hold blanks, never a quote: plain quotes keep it whole.
     std::string commandLine = "\"" + program + "\"";

@@ -1,6 +1,6 @@
 #include "toolkit/qt/MemoText.h"
 
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ MemoText::MemoText(std::string_view text) : text_(text) {
             shown_.append(QChar(u'\n'));
             continue;
         }
-        const platform::Utf8Char next = platform::DecodeUtf8(text.substr(i));
+        const text::Utf8Char next = text::DecodeUtf8(text.substr(i));
         // One replacement for each stray byte, so every unit of the shown
         // text maps back to bytes of its own.
         if (!next.valid) {

@@ -1,5 +1,5 @@
 // Win32GuiTest.h brings <windows.h>, as the backend's tests take it.
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "support/Driver.h"
 #include "support/win32/Win32GuiTest.h"
 #include "toolkit/win32/WideText.h"
@@ -314,9 +314,9 @@ AccessibleRole AccessibleRoleOf(HWND w) {
 void ScreenReading(toolkit::Form& form, HWND w, toolkit::ControlKind kind, ControlState& state) {
     using toolkit::ControlKind;
     // Read out without the blanks around it.
-    state.accessibleName = std::string{platform::Trim(AccessibleNameOf(w, Utf8Texts(form)))};
+    state.accessibleName = std::string{text::Trim(AccessibleNameOf(w, Utf8Texts(form)))};
     state.accessibleDescription = std::string{
-        platform::Trim(AccessibleTextOf(w, Utf8Texts(form), &IAccessible::get_accDescription))};
+        text::Trim(AccessibleTextOf(w, Utf8Texts(form), &IAccessible::get_accDescription))};
     state.accessibleRole = AccessibleRoleOf(w);
     if (kind == ControlKind::Edit || kind == ControlKind::Memo) {
         HWND before = GetWindow(w, GW_HWNDPREV);

@@ -1,4 +1,4 @@
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -26,33 +26,33 @@ constexpr CompareCase Compares[] = {
 
 TEST(TextTest, EqualsIgnoringAsciiCaseFoldsOnlyAToZ) {
     for (const auto& c : Compares) {
-        EXPECT_EQ(platform::EqualsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
-        EXPECT_EQ(platform::EqualsIgnoringAsciiCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
+        EXPECT_EQ(text::EqualsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(text::EqualsIgnoringAsciiCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
     }
-    EXPECT_EQ(platform::LowerAscii("C:\\PROGRAM FILES\\\xC9"
+    EXPECT_EQ(text::LowerAscii("C:\\PROGRAM FILES\\\xC9"
                                    "X@[.EXE"),
               "c:\\program files\\\xC9"
               "x@[.exe");
 }
 
 TEST(TextTest, PrefixesAndSuffixesIgnoreCaseAndMayBeTheWholeText) {
-    EXPECT_TRUE(platform::StartsWithIgnoringAsciiCase("FILE:///C|/x", "file:///"));
-    EXPECT_TRUE(platform::StartsWithIgnoringAsciiCase("file:///", "FILE:///"));
-    EXPECT_FALSE(platform::StartsWithIgnoringAsciiCase("file://", "file:///"));
-    EXPECT_FALSE(platform::StartsWithIgnoringAsciiCase("xfile:///", "file:///"));
-    EXPECT_TRUE(platform::EndsWithIgnoringAsciiCase("NAVRUN.EXE", ".exe"));
-    EXPECT_TRUE(platform::EndsWithIgnoringAsciiCase(".exe", ".EXE"));
-    EXPECT_FALSE(platform::EndsWithIgnoringAsciiCase("exe", ".exe"));
-    EXPECT_FALSE(platform::EndsWithIgnoringAsciiCase("navrun.exe ", ".exe"));
+    EXPECT_TRUE(text::StartsWithIgnoringAsciiCase("FILE:///C|/x", "file:///"));
+    EXPECT_TRUE(text::StartsWithIgnoringAsciiCase("file:///", "FILE:///"));
+    EXPECT_FALSE(text::StartsWithIgnoringAsciiCase("file://", "file:///"));
+    EXPECT_FALSE(text::StartsWithIgnoringAsciiCase("xfile:///", "file:///"));
+    EXPECT_TRUE(text::EndsWithIgnoringAsciiCase("NAVRUN.EXE", ".exe"));
+    EXPECT_TRUE(text::EndsWithIgnoringAsciiCase(".exe", ".EXE"));
+    EXPECT_FALSE(text::EndsWithIgnoringAsciiCase("exe", ".exe"));
+    EXPECT_FALSE(text::EndsWithIgnoringAsciiCase("navrun.exe ", ".exe"));
 }
 
 TEST(TextTest, TrimRemovesOnlyTheGivenBlanksAtTheEnds) {
-    EXPECT_EQ(platform::Trim(" \t a b \t "), "a b");
-    EXPECT_EQ(platform::Trim(" \t "), "");
-    EXPECT_EQ(platform::Trim(""), "");
-    EXPECT_EQ(platform::Trim("\r a \r"), "\r a \r") << "the default blanks are blank and tab";
-    EXPECT_EQ(platform::Trim("\r\v a\f", " \t\r\v\f"), "a");
-    EXPECT_EQ(platform::Trim(std::string_view("\0a\0", 3)), std::string_view("\0a\0", 3));
+    EXPECT_EQ(text::Trim(" \t a b \t "), "a b");
+    EXPECT_EQ(text::Trim(" \t "), "");
+    EXPECT_EQ(text::Trim(""), "");
+    EXPECT_EQ(text::Trim("\r a \r"), "\r a \r") << "the default blanks are blank and tab";
+    EXPECT_EQ(text::Trim("\r\v a\f", " \t\r\v\f"), "a");
+    EXPECT_EQ(text::Trim(std::string_view("\0a\0", 3)), std::string_view("\0a\0", 3));
 }
 
 struct DecodeCase {
@@ -85,7 +85,7 @@ const DecodeCase Decodes[] = {
 
 TEST(TextTest, DecodeUtf8TakesOneCharacterOrItsMaximalIllFormedPart) {
     for (const auto& c : Decodes) {
-        const platform::Utf8Char got = platform::DecodeUtf8(c.bytes);
+        const text::Utf8Char got = text::DecodeUtf8(c.bytes);
         EXPECT_EQ(got.valid, c.valid) << c.name;
         EXPECT_EQ(got.length, c.length) << c.name;
         if (c.valid) {

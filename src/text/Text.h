@@ -7,7 +7,7 @@
 // Small text jobs that both systems and several layers need, done one way:
 // names compared as Windows compares them, blanks trimmed, UTF-8 taken apart.
 // Plain standard C++, so any layer may use it.
-namespace platform {
+namespace text {
 
 // Whether a and b are equal when the letters A to Z count as a to z; every
 // other byte must be equal as it is.
@@ -36,4 +36,4 @@ struct Utf8Char {
 // The character at the start of text, which must not be empty.
 [[nodiscard]] Utf8Char DecodeUtf8(std::string_view text);
 
-} // namespace platform
+} // namespace text

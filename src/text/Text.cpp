@@ -1,8 +1,8 @@
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace text {
 namespace {
 
 char LowerAsciiChar(char c) {
@@ -85,4 +85,4 @@ Utf8Char DecodeUtf8(std::string_view text) {
     return {true, length, value};
 }
 
-} // namespace platform
+} // namespace text
