@@ -2,11 +2,11 @@
 // lines and the typed text only ever lands, escaped, inside the three values.
 
 #include "FuzzCheck.h"
-#include "text/Text.h"
 #include "shopcode/ComposeShopCode.h"
 #include "shopcode/ServiceSettings.h"
 #include "shopcode/ShopTemplate.h"
 #include "support/CrLfLines.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>

@@ -6,8 +6,8 @@
 #include "platform/AdFolder.h"
 #include "platform/Files.h"
 #include "platform/SystemText.h"
-#include "text/Text.h"
 #include "shopcode/ComposeShopCode.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <iterator>

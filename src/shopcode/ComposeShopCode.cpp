@@ -1,8 +1,8 @@
 #include "shopcode/ComposeShopCode.h"
 
-#include "text/Text.h"
 #include "shopcode/ServiceSettings.h"
 #include "shopcode/ShopTemplate.h"
+#include "text/Text.h"
 
 #include <stdexcept>
 #include <string>

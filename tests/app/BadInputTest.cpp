@@ -1,10 +1,10 @@
 #include "app/AdFolderFiles.h"
 #include "app/Settings.h"
 #include "platform/ProfileFiles.h"
-#include "text/Text.h"
 #include "support/CrLfLines.h"
 #include "support/SystemRules.h"
 #include "support/TempDir.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <filesystem>

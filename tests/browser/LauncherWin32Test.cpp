@@ -6,11 +6,11 @@
 #include "LauncherSystem.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
-#include "text/Text.h"
 #include "support/HttpHandler.h"
 #include "support/RestoredFile.h"
 #include "support/WindowsFolder.h"
 #include "support/win32/Records.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <filesystem>

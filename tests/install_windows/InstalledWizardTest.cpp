@@ -8,13 +8,13 @@
 #include "OutsideDriver.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
-#include "text/Text.h"
 #include "support/CrLfLines.h"
 #include "support/RestoredFile.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 #include "support/WindowsFolder.h"
 #include "support/win32/Records.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,12 +1,12 @@
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Programs.h"
-#include "text/Text.h"
 #include "support/RestoredFile.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 #include "support/WindowsFolder.h"
 #include "support/win32/Records.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

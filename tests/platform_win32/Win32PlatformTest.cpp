@@ -4,11 +4,11 @@
 #include "platform/ProfileFiles.h"
 #include "platform/Programs.h"
 #include "platform/RunningMark.h"
-#include "text/Text.h"
 #include "platform/win32/SystemLibrary.h"
 #include "support/HttpHandler.h"
 #include "support/TempDir.h"
 #include "support/win32/Records.h"
+#include "text/Text.h"
 
 #include <aclapi.h>
 #include <algorithm>
@@ -369,8 +369,7 @@ TEST(FilesOnWindows, WhatIsThereAndWhereWeStand) {
     std::replace(expected.begin(), expected.end(), '\\', '/');
     const std::string inside = platform::CurrentFolder();
     ::SetCurrentDirectoryA(before.c_str());
-    EXPECT_TRUE(text::EqualsIgnoringAsciiCase(inside, expected))
-        << inside << " for " << expected;
+    EXPECT_TRUE(text::EqualsIgnoringAsciiCase(inside, expected)) << inside << " for " << expected;
 }
 
 // Bound on first use: a DLL or a function that is not there gives nothing,
@@ -449,8 +448,7 @@ protected:
 };
 
 TEST_F(ProgramsOnWindowsTest, TheAssociatedProgramIsFoundForAnExistingFile) {
-    EXPECT_TRUE(
-        text::EqualsIgnoringAsciiCase(platform::FindAssociatedProgram(page), RecorderExe()))
+    EXPECT_TRUE(text::EqualsIgnoringAsciiCase(platform::FindAssociatedProgram(page), RecorderExe()))
         << platform::FindAssociatedProgram(page);
     EXPECT_EQ(platform::FindAssociatedProgram(In(dir, "missing") + Extension), "");
     WriteFile(In(dir, "page.pricorynothing"), "x");

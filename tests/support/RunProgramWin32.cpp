@@ -1,6 +1,6 @@
 #include "platform/CommandLine.h"
-#include "text/Text.h"
 #include "support/RunProgram.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -30,7 +30,7 @@ TEST(TextTest, EqualsIgnoringAsciiCaseFoldsOnlyAToZ) {
         EXPECT_EQ(text::EqualsIgnoringAsciiCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
     }
     EXPECT_EQ(text::LowerAscii("C:\\PROGRAM FILES\\\xC9"
-                                   "X@[.EXE"),
+                               "X@[.EXE"),
               "c:\\program files\\\xC9"
               "x@[.exe");
 }

@@ -3,8 +3,8 @@
 #include "platform/Files.h"
 #include "platform/ProfileFolders.h"
 #include "platform/ProfileText.h"
-#include "text/Text.h"
 #include "platform/win32/UserFolders.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <windows.h>
@@ -103,8 +103,8 @@ bool HoldsKey(const std::string& file, const std::string& section, std::string_v
         std::size_t end = names.find('\0', start);
         if (end == std::string::npos)
             end = names.size();
-        if (text::EqualsIgnoringAsciiCase(text::Trim(std::string_view(names).substr(start, end - start)),
-                                    text::Trim(key)))
+        if (text::EqualsIgnoringAsciiCase(
+                text::Trim(std::string_view(names).substr(start, end - start)), text::Trim(key)))
             return true;
         start = end + 1;
     }

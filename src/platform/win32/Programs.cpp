@@ -1,8 +1,8 @@
 #include "platform/Programs.h"
 
 #include "platform/CommandLine.h"
-#include "text/Text.h"
 #include "platform/win32/SystemLibrary.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <windows.h>

@@ -1,7 +1,7 @@
 // Win32GuiTest.h brings <windows.h>, as the backend's tests take it.
-#include "text/Text.h"
 #include "support/Driver.h"
 #include "support/win32/Win32GuiTest.h"
+#include "text/Text.h"
 #include "toolkit/win32/WideText.h"
 #include "toolkit/win32/Win32Access.h"
 
