@@ -1,13 +1,13 @@
 // One long session of the wizard on the offscreen platform: what a user does
 // over a working day, many times over. Prints memory, descriptors, threads and
 // child processes before and after each phase, so that a leak shows as growth.
-#include "app/AdFolderFiles.h"
-#include "app/Settings.h"
+#include "adfolder/AdFolderFiles.h"
 #include "browser/BrowserPath.h"
-#include "browser/Unit2.h"
+#include "options/OptionsDialog.h"
+#include "settings/Settings.h"
 #include "support/Processes.h"
 #include "toolkit/Toolkit.h"
-#include "wizard/Unit1.h"
+#include "wizard/WizardWindow.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -165,39 +165,39 @@ int main(int argc, char** argv) {
 
     const platform::ProfileFiles profiles{
         {(home / "config/pricory").string(), (temp.path() / "defaults").string()}};
-    app::SystemAdFolderFiles adFolder;
+    adfolder::SystemAdFolderFiles adFolder;
     std::unique_ptr<toolkit::Application> application = toolkit::CreateApplication(argc, argv);
     application->SetTitle("Pricory");
     application->SetHelpHandler([](const std::string&, int) {});
-    wizard::TForm1 form1(*application, profiles, adFolder);
-    browser::TFormOptions& formOptions = form1.FormOptions();
-    if (app::MainDir != main.string() + "/") {
-        std::cerr << "main dir not read from the settings: \"" << app::MainDir << "\"\n";
+    wizard::WizardWindow mainWindow(*application, profiles, adFolder);
+    options::OptionsDialog& optionsDialog = mainWindow.Options();
+    if (settings::MainDir != main.string() + "/") {
+        std::cerr << "main dir not read from the settings: \"" << settings::MainDir << "\"\n";
         return 1;
     }
-    form1.Window.Show();
+    mainWindow.Window.Show();
     QCoreApplication::processEvents();
 
-    form1.CheckWantCustom.SetChecked(true);
-    form1.EditShopTitle.SetText("My \"Best\" Shop");
-    form1.EditShopURL.SetText("http://www.example.com/");
-    form1.EditLogo.SetText("http://www.example.com/logo.gif");
+    mainWindow.CheckWantCustom.SetChecked(true);
+    mainWindow.EditShopTitle.SetText("My \"Best\" Shop");
+    mainWindow.EditShopURL.SetText("http://www.example.com/");
+    mainWindow.EditLogo.SetText("http://www.example.com/logo.gif");
 
     const Snapshot cold;
     Print("cold", cold);
     // What is made once, on first use (GIO's workers and its connection to the
     // desktop, the dialog's native parts), is not growth; a few of each first.
     for (int i = 0; i < 20; ++i) {
-        form1.ButtonNextClick();
-        form1.ButtonBackClick();
+        mainWindow.ButtonNextClick();
+        mainWindow.ButtonBackClick();
     }
     browser::BrowserPath = (bin / "fake-browser").string();
     for (int i = 0; i < 5; ++i)
-        form1.ButtonShowShopClick();
+        mainWindow.ButtonShowShopClick();
     for (int i = 0; i < 5; ++i) {
-        QTimer::singleShot(0,
-                           [&] { formOptions.Window.SetModalResult(toolkit::ModalResultCancel); });
-        (void)formOptions.ShowModal();
+        QTimer::singleShot(
+            0, [&] { optionsDialog.Window.SetModalResult(toolkit::ModalResultCancel); });
+        (void)optionsDialog.ShowModal();
     }
     WaitForChildren(cold.children);
     const Snapshot start;
@@ -206,8 +206,8 @@ int main(int argc, char** argv) {
 
     total += Phase("Next and Back x10000", [&] {
         for (int i = 0; i < NextBackRounds; ++i) {
-            form1.ButtonNextClick();
-            form1.ButtonBackClick();
+            mainWindow.ButtonNextClick();
+            mainWindow.ButtonBackClick();
             if (i % 100 == 0)
                 QCoreApplication::processEvents();
         }
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
 
     total += Phase("Show in Browser x1000", [&] {
         for (int i = 0; i < ShowShopPresses; ++i) {
-            form1.ButtonShowShopClick();
+            mainWindow.ButtonShowShopClick();
             if (i % 50 == 0)
                 QCoreApplication::processEvents();
         }
@@ -239,8 +239,8 @@ int main(int argc, char** argv) {
     total += Phase("Options dialog x1000", [&] {
         for (int i = 0; i < OptionsOpenings; ++i) {
             QTimer::singleShot(
-                0, [&] { formOptions.Window.SetModalResult(toolkit::ModalResultCancel); });
-            if (formOptions.ShowModal() == toolkit::ModalResultCancel)
+                0, [&] { optionsDialog.Window.SetModalResult(toolkit::ModalResultCancel); });
+            if (optionsDialog.ShowModal() == toolkit::ModalResultCancel)
                 ++cancelled;
         }
     });

@@ -4,7 +4,7 @@
 # so a program's CMakeLists calls it whatever the system.
 #
 #   pricory_add_windows_resources(TARGET "Description shown by Windows")
-set(PRICORY_WINDOWS_RESOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/app/win32)
+set(PRICORY_WINDOWS_RESOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/resources/win32)
 
 function(pricory_add_windows_resources target description)
     if(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")

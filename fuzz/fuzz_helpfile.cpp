@@ -2,7 +2,7 @@
 // which a lookup by its number finds again.
 
 #include "FuzzCheck.h"
-#include "app/HelpFile.h"
+#include "help/HelpFile.h"
 
 #include <algorithm>
 #include <climits>
@@ -74,8 +74,8 @@ std::vector<int> TopicNumbers(std::string_view text) {
     return numbers;
 }
 
-void CheckTopicText(const app::HelpTopic& topic) {
-    const std::string text = app::HelpTopicText(topic);
+void CheckTopicText(const help::HelpTopic& topic) {
+    const std::string text = help::HelpTopicText(topic);
     FUZZ_CHECK(fuzz::IsValidUtf8(text));
     std::vector<std::string> parts;
     if (!topic.title.empty())
@@ -88,7 +88,7 @@ void CheckTopicText(const app::HelpTopic& topic) {
 }
 
 void CheckDisplayableConversion(std::string_view text) {
-    const std::string shown = app::ToDisplayableUtf8(text);
+    const std::string shown = help::ToDisplayableUtf8(text);
     CheckDisplayable(shown);
     if (fuzz::IsValidUtf8(text)) {
         // Valid text loses only its control characters.
@@ -104,15 +104,15 @@ void CheckDisplayableConversion(std::string_view text) {
 }
 
 void CheckFileName(std::string_view name) {
-    const app::HelpFileName split = app::SplitHelpFileName(name);
+    const help::HelpFileName split = help::SplitHelpFileName(name);
     const std::size_t mark = name.rfind('>');
     if (mark == std::string_view::npos) {
-        FUZZ_CHECK(split.path == name && split.window == app::DefaultHelpWindow);
+        FUZZ_CHECK(split.path == name && split.window == help::DefaultHelpWindow);
         return;
     }
     FUZZ_CHECK(split.path == name.substr(0, mark));
     const std::string_view window = name.substr(mark + 1);
-    FUZZ_CHECK(split.window == (window.empty() ? app::DefaultHelpWindow : window));
+    FUZZ_CHECK(split.window == (window.empty() ? help::DefaultHelpWindow : window));
 }
 
 } // namespace
@@ -125,9 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckDisplayableConversion(text);
     CheckFileName(std::string_view(text).substr(0, text.find('\n')));
 
-    const std::vector<app::HelpTopic> topics = app::ParseHelpFile(text);
+    const std::vector<help::HelpTopic> topics = help::ParseHelpFile(text);
     std::vector<int> numbers;
-    for (const app::HelpTopic& topic : topics) {
+    for (const help::HelpTopic& topic : topics) {
         numbers.push_back(topic.number);
         CheckDisplayable(topic.title);
         CheckTrimmed(topic.title);
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckDisplayable(paragraph);
             CheckTrimmed(paragraph);
         }
-        const std::optional<app::HelpTopic> found = app::FindHelpTopic(text, topic.number);
+        const std::optional<help::HelpTopic> found = help::FindHelpTopic(text, topic.number);
         FUZZ_CHECK(found && *found == topic);
         CheckTopicText(topic);
     }
@@ -144,6 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool known = std::find(numbers.begin(), numbers.end(), other) != numbers.end();
     if (!known)
-        FUZZ_CHECK(!app::FindHelpTopic(text, other));
+        FUZZ_CHECK(!help::FindHelpTopic(text, other));
     return 0;
 }

@@ -27,7 +27,7 @@ SetCompressor /SOLID lzma
 ; The programs read a setting here where the user's own file lacks it; only
 ; an administrator writes it.
 !define SETTINGS_FILE "$WINDIR\pricory.ini"
-!define ICON "${__FILEDIR__}/../../src/app/win32/pricory.ico"
+!define ICON "${__FILEDIR__}/../../src/resources/win32/pricory.ico"
 
 ; VIProductVersion wants four numbers; the project's version may have fewer.
 !searchparse "${PRICORY_VERSION}.0.0.0" "" VERSION_1 "." VERSION_2 "." VERSION_3 "." VERSION_4 "."
@@ -64,7 +64,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
-; The mark pricory.exe holds while it runs (app::RunningMarkName, made a
+; The mark pricory.exe holds while it runs (settings::RunningMarkName, made a
 ; "Global\" name by src/platform/win32/RunningMark.cpp so that this elevated
 ; installer sees it from any account and any session).
 !define RUNNING_MARK "Global\PricoryWizardRunning"

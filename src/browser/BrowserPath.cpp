@@ -1,11 +1,11 @@
 #include "browser/BrowserPath.h"
 
-#include "app/Settings.h"
 #include "platform/AdFolder.h"
 #include "platform/Files.h"
 #include "platform/LauncherSettings.h"
 #include "platform/ProfileText.h"
 #include "platform/Programs.h"
+#include "settings/Settings.h"
 
 #include <optional>
 
@@ -45,8 +45,8 @@ BrowserRecord RecordBrowser(const platform::ProfileFiles& profiles, const std::s
             return;
         record = {.saved = false, .file = FileOf(profiles, file), .reason = std::move(*failure)};
     };
-    note(app::SettingsFile,
-         Write(profiles, app::SettingsSection, app::BrowserKey, path, app::SettingsFile));
+    note(settings::SettingsFile, Write(profiles, settings::SettingsSection, settings::BrowserKey,
+                                       path, settings::SettingsFile));
     const std::string shortForm = platform::ShortPathName(path).value_or(path);
     note(platform::LauncherSettingsFile,
          Write(profiles, platform::LauncherSection, platform::LauncherBrowserKey, shortForm,
@@ -62,8 +62,8 @@ std::string RecordedBrowser(const platform::ProfileFiles& profiles) {
     // own file alone is read, with itself standing behind it.
     const std::string& user = profiles.Locations().userDir;
     const platform::ProfileFiles usersOwn{{user, user}};
-    std::string browser = usersOwn.ReadString(app::SettingsSection, app::BrowserKey, "",
-                                              std::nullopt, app::SettingsFile);
+    std::string browser = usersOwn.ReadString(settings::SettingsSection, settings::BrowserKey, "",
+                                              std::nullopt, settings::SettingsFile);
     // A browser removed since is no browser; detection finds the one there is.
     if (browser.empty() || !platform::IsExistingFile(browser))
         return {};

@@ -1,11 +1,10 @@
 #include "browser/OpenInBrowser.h"
 
-#include "app/Program.h"
 #include "browser/BrowserPath.h"
-#include "browser/Unit2.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Programs.h"
+#include "settings/Program.h"
 #include "text/Text.h"
 
 #include <algorithm>
@@ -62,14 +61,14 @@ std::string LauncherCommand(const std::string& path) {
 }
 
 void OpenInBrowser(const std::string& path, toolkit::Application& application, toolkit::Form& owner,
-                   TFormOptions& options, const platform::ProfileFiles& profiles) {
+                   toolkit::Form& optionsDialog, const platform::ProfileFiles& profiles) {
     if (BrowserPath.empty())
         DetectBrowser(path, profiles);
 
     if (BrowserPath.empty()) {
-        application.ShowMessage(owner, NoBrowserMessage, app::ProgramTitle,
+        application.ShowMessage(owner, NoBrowserMessage, settings::ProgramTitle,
                                 toolkit::MessageIcon::None);
-        (void)options.ShowModal();
+        (void)optionsDialog.ShowModal();
     }
 
     // Whether anything started is not reported: the user sees the page or not.

@@ -7,14 +7,13 @@
 
 namespace browser {
 
-class TFormOptions;
-
 // Shows a local file in the user's browser through the launcher, finding
 // and recording the browser first while none is known for this run. With no
 // browser at all the user is sent to the Options dialog, and the desktop's
-// own opener is the last resort.
+// own opener is the last resort. optionsDialog is the window of the Options
+// dialog, where the user chooses a browser.
 void OpenInBrowser(const std::string& path, toolkit::Application& application, toolkit::Form& owner,
-                   TFormOptions& options, const platform::ProfileFiles& profiles);
+                   toolkit::Form& optionsDialog, const platform::ProfileFiles& profiles);
 
 // Whether detection accepts the program the desktop associates with a page.
 [[nodiscard]] bool IsAcceptedBrowser(const std::string& program);

@@ -1,11 +1,11 @@
 #include "cli/CodeCommand.h"
 
-#include "app/AdFolderFiles.h"
-#include "app/Settings.h"
+#include "adfolder/AdFolderFiles.h"
 #include "cli/UsageFolders.h"
 #include "platform/AdFolder.h"
 #include "platform/Files.h"
 #include "platform/SystemText.h"
+#include "settings/Settings.h"
 #include "shopcode/ComposeShopCode.h"
 #include "text/Text.h"
 
@@ -223,14 +223,14 @@ int RunCodeCommand(std::span<const std::string_view> args, std::ostream& out, st
                                         options.home.value_or(std::string{InitialUrl}),
                                         options.logo.value_or(std::string{InitialUrl})};
     const std::string mainDir =
-        options.mainDir ? AsPrefix(*options.mainDir) : app::ReadMainDir(profiles);
+        options.mainDir ? AsPrefix(*options.mainDir) : settings::ReadMainDir(profiles);
     // Like mkdir -p: a site's folder named before it is there gets made.
     const std::vector<std::string> adFolder =
         options.adFolder
             ? platform::FolderAndItsParents(WithoutTrailingSeparators(*options.adFolder))
             : platform::AdFolderLevels(mainDir);
 
-    app::SystemAdFolderFiles files;
+    adfolder::SystemAdFolderFiles files;
     const auto result = shopcode::ComposeShopCode(entries, mainDir, adFolder, files);
     if (std::holds_alternative<shopcode::HomeUrlTooShort>(result)) {
         err << "You must enter your home page URL.\n";

@@ -3,6 +3,7 @@
 // launcher, the opener and the browsers.
 #include "LauncherSystem.h"
 #include "support/IsolatedDesktop.h"
+#include "wizard/WizardNames.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -155,7 +156,7 @@ namespace {
 TEST_F(LauncherTest, ManyPressesLeaveNoChildUnreaped) {
     ShowMain();
     for (int i = 0; i < 200; ++i)
-        form1->ButtonShowShopClick();
+        mainWindow->ButtonShowShopClick();
     // The launcher runs on its own; give every one time to end.
     (void)ui->WaitFor([] { return testsupport::ChildrenOfThisProcess().empty(); }, 60000);
     EXPECT_EQ(testsupport::ChildrenOfThisProcess(), std::vector<std::string>{});
@@ -191,15 +192,15 @@ TEST_F(LauncherTest, TheLauncherGetsPathsThatSplittingWouldChangeWhole) {
                                      "trailing blank ", "all  of\tthem \"x\\\"y\\"}) {
         SCOPED_TRACE(folder);
         ClearRecords();
-        app::MainDir = Desktop().files + "/" + folder + "/";
-        std::filesystem::create_directories(app::MainDir);
-        testsupport::WriteFile(app::MainDir + "shopper.htm", "<html></html>\n");
-        OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+        settings::MainDir = Desktop().files + "/" + folder + "/";
+        std::filesystem::create_directories(settings::MainDir);
+        testsupport::WriteFile(settings::MainDir + "shopper.htm", "<html></html>\n");
+        OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
         ASSERT_EQ(browser::BrowserPath, Desktop().upperIe);
         const auto shown = WaitForStart("Browser");
         ASSERT_TRUE(shown) << "the launcher started no browser";
         ASSERT_EQ(shown->args.size(), 1u);
-        EXPECT_EQ(PathOfFileAddress(shown->args[0]), app::MainDir + "shopper.htm")
+        EXPECT_EQ(PathOfFileAddress(shown->args[0]), settings::MainDir + "shopper.htm")
             << shown->args[0];
     }
 }

@@ -96,19 +96,19 @@ protected:
         WizardTest::SetUp();
         ClearRecords();
         RemoveSettings();
-        app::MainDir = Arranged().files + testsupport::Separator();
+        settings::MainDir = Arranged().files + testsupport::Separator();
         // The programs' own settings files, where the launcher reads them.
         profiles = Profiles();
     }
     void TearDown() override {
-        app::MainDir.clear();
+        settings::MainDir.clear();
         WizardTest::TearDown();
     }
     // The program started again with the settings it left; the pages stay
     // its install folder, which no settings file here names.
     void StartAgain() {
         WizardTest::StartAgain();
-        app::MainDir = Arranged().files + testsupport::Separator();
+        settings::MainDir = Arranged().files + testsupport::Separator();
     }
     [[nodiscard]] std::string Page(const std::string& name) const {
         return Arranged().files + testsupport::Separator() + name;

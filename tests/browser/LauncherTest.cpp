@@ -1,6 +1,8 @@
 #include "LauncherSystem.h"
 #include "browser/OpenInBrowser.h"
+#include "options/OptionsNames.h"
 #include "platform/Files.h"
+#include "wizard/WizardNames.h"
 
 #include <filesystem>
 
@@ -9,7 +11,7 @@ namespace {
 
 TEST_F(LauncherTest, FirstPressFindsTheBrowserRecordsItAndStartsTheLauncher) {
     ShowMain();
-    OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+    OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
     const std::string browser = AsBrowserPath(Arranged().pageBrowser);
     EXPECT_EQ(browser::BrowserPath, browser);
     EXPECT_EQ(Settings("pricory.ini"), "[Settings]\r\nbrowser=" + browser + "\r\n");
@@ -20,11 +22,11 @@ TEST_F(LauncherTest, FirstPressFindsTheBrowserRecordsItAndStartsTheLauncher) {
 
 TEST_F(LauncherTest, SecondPressGoesStraightToTheLauncher) {
     ShowMain();
-    Click("ButtonShowShop");
+    Click(wizard::names::ButtonShowShop);
     ASSERT_EQ(Launcher().first.size(), 1u);
     ClearRecords();
     RemoveSettings();
-    OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+    OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
     EXPECT_EQ(Launcher(), LauncherFor(Page("shopper.htm")));
     EXPECT_EQ(Settings("pricory.ini"), "(none)") << "no lookup, no writes";
     EXPECT_EQ(Settings("navrun.ini"), "(none)");
@@ -36,7 +38,7 @@ TEST_F(LauncherTest, OtherBrowsersAreKnownByTheirNamesOrAsTheDesktopsOwn) {
         SCOPED_TRACE(page);
         browser::BrowserPath.clear();
         ClearRecords();
-        OpenExpectingNoWindow([&] { form1->OpenInBrowser(Page(page)); });
+        OpenExpectingNoWindow([&] { mainWindow->OpenInBrowser(Page(page)); });
         const std::string browser = AsBrowserPath(program);
         EXPECT_EQ(browser::BrowserPath, browser);
         EXPECT_EQ(Settings("navrun.ini"),
@@ -59,12 +61,12 @@ TEST_F(LauncherTest, NoBrowserSendsTheUserToOptionsThenToTheSystemsOpener) {
             seen.push_back("message");
             ui->AnswerNextWindow([&](const std::string& dialog) {
                 seen.push_back(dialog);
-                ClickIn("Button3");
+                ClickIn(options::names::ButtonCancel);
             });
         });
         const std::string path = Page(page);
-        form1->OpenInBrowser(path);
-        EXPECT_EQ(seen, (std::vector<std::string>{"message", "FormOptions"}));
+        mainWindow->OpenInBrowser(path);
+        EXPECT_EQ(seen, (std::vector<std::string>{"message", options::names::Window}));
         EXPECT_EQ(browser::BrowserPath, "");
         if (opener.empty()) {
             ui->Pause(500);
@@ -85,12 +87,12 @@ TEST_F(LauncherTest, OkInTheDialogGoesStraightOnToTheLauncher) {
     const std::string chosen = Arranged().chosenBrowser;
     ui->AnswerNextMessage([&](const testsupport::MessageSeen&) {
         ui->AnswerNextWindow([&](const std::string& dialog) {
-            ui->TypeInto(dialog, "EditBrowser", chosen);
-            ClickIn("Button2");
+            ui->TypeInto(dialog, options::names::EditBrowser, chosen);
+            ClickIn(options::names::ButtonOk);
         });
     });
     const std::string page = Page(Arranged().pageForTheOpener);
-    form1->OpenInBrowser(page);
+    mainWindow->OpenInBrowser(page);
     EXPECT_EQ(browser::BrowserPath, chosen);
     EXPECT_EQ(Launcher(), LauncherFor(page));
     EXPECT_FALSE(HasStarted(Arranged().openerOfThatPage));
@@ -106,10 +108,10 @@ TEST_F(LauncherTest, ABrowserChosenInAnEarlierRunIsTheNextRunsWithoutAsking) {
     testsupport::WriteFile(chosen, "");
     ShowMain();
     ui->AnswerNextWindow([&](const std::string& dialog) {
-        ui->TypeInto(dialog, "EditBrowser", chosen);
-        ClickIn("Button2");
+        ui->TypeInto(dialog, options::names::EditBrowser, chosen);
+        ClickIn(options::names::ButtonOk);
     });
-    Click("Button9");
+    Click(wizard::names::ButtonOptions);
     const std::string recorded = Settings("pricory.ini");
     const std::string forTheLauncher = Settings("navrun.ini");
     ASSERT_EQ(forTheLauncher, "[WWW-BROWSER]\r\nPATH=" + ShortForm(chosen) + "\r\nUSER SET=Y\r\n");
@@ -117,7 +119,7 @@ TEST_F(LauncherTest, ABrowserChosenInAnEarlierRunIsTheNextRunsWithoutAsking) {
     StartAgain();
     EXPECT_EQ(browser::BrowserPath, chosen);
     ShowMain();
-    OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+    OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
     EXPECT_EQ(Launcher(), LauncherFor(Page("shopper.htm")));
     EXPECT_EQ(Settings("pricory.ini"), recorded) << "no lookup replaced it";
     EXPECT_EQ(Settings("navrun.ini"), forTheLauncher) << "the launcher starts the chosen one";
@@ -137,7 +139,7 @@ TEST_F(LauncherTest, ARecordedBrowserThatIsNotThereIsLookedForAgain) {
         StartAgain();
         EXPECT_EQ(browser::BrowserPath, "");
         ShowMain();
-        OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+        OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
         const std::string browser = AsBrowserPath(Arranged().pageBrowser);
         EXPECT_EQ(browser::BrowserPath, browser);
         EXPECT_EQ(Settings("pricory.ini"), "[Settings]\r\nbrowser=" + browser + "\r\n");
@@ -147,10 +149,10 @@ TEST_F(LauncherTest, ARecordedBrowserThatIsNotThereIsLookedForAgain) {
 
 TEST_F(LauncherTest, EmptyMainDirShowsTheBareNameFromTheCurrentFolder) {
     ShowMain();
-    app::MainDir.clear();
+    settings::MainDir.clear();
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(Arranged().files);
-    Click("ButtonShowShop");
+    Click(wizard::names::ButtonShowShop);
     const auto launcher = Launcher();
     std::filesystem::current_path(before);
     EXPECT_EQ(browser::BrowserPath, AsBrowserPath(Arranged().pageBrowser));
@@ -161,14 +163,15 @@ TEST_F(LauncherTest, AMissingLauncherOrOpenerIsNotReported) {
     ShowMain();
     {
         const LauncherAndOpenerAway away;
-        OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+        OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
         EXPECT_EQ(browser::BrowserPath, AsBrowserPath(Arranged().pageBrowser))
             << "the browser stays known";
         browser::BrowserPath.clear();
         ui->AnswerNextMessage([&](const testsupport::MessageSeen&) {
-            ui->AnswerNextWindow([&](const std::string&) { ClickIn("Button3"); });
+            ui->AnswerNextWindow(
+                [&](const std::string&) { ClickIn(options::names::ButtonCancel); });
         });
-        form1->OpenInBrowser(Page(Arranged().pageForTheOpener));
+        mainWindow->OpenInBrowser(Page(Arranged().pageForTheOpener));
         ui->Pause(500);
     }
     EXPECT_TRUE(MainVisible());

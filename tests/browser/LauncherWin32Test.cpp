@@ -4,6 +4,7 @@
 // user's settings in a folder of the test's own, and those of the Windows
 // folder put back as they were at the end.
 #include "LauncherSystem.h"
+#include "options/OptionsNames.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "support/HttpHandler.h"
@@ -11,6 +12,7 @@
 #include "support/WindowsFolder.h"
 #include "support/win32/Records.h"
 #include "text/Text.h"
+#include "wizard/WizardNames.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -264,9 +266,9 @@ TEST_F(LauncherTest, TheLauncherIsStartedMaximisedWithTheShortFormOfThePage) {
     const std::string folder = Arranged().files + "\\An Install Folder";
     std::filesystem::create_directories(folder);
     testsupport::WriteFile(folder + "\\shopper.htm", "<html></html>\r\n");
-    app::MainDir = folder + "\\";
+    settings::MainDir = folder + "\\";
     ShowMain();
-    OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+    OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
     const auto record = WaitForRecord("navrun");
     ASSERT_TRUE(record) << "the launcher did not run";
     std::string carried = ShortForm(folder + "\\shopper.htm");
@@ -307,7 +309,7 @@ TEST_F(LauncherTest, TodaysBrowserIsKnownAsTheHandlerOfWebAddresses) {
         ClearRecords();
         RemoveSettings();
         if (c.accepted) {
-            OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+            OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
             const std::string browser = AsBrowserPath(chrome.path);
             EXPECT_EQ(browser::BrowserPath, browser);
             EXPECT_EQ(Settings("pricory.ini"), "[Settings]\r\nbrowser=" + browser + "\r\n");
@@ -318,9 +320,10 @@ TEST_F(LauncherTest, TodaysBrowserIsKnownAsTheHandlerOfWebAddresses) {
             std::vector<std::string> seen;
             ui->AnswerNextMessage([&](const testsupport::MessageSeen& box) {
                 seen.push_back(box.text);
-                ui->AnswerNextWindow([&](const std::string&) { ClickIn("Button3"); });
+                ui->AnswerNextWindow(
+                    [&](const std::string&) { ClickIn(options::names::ButtonCancel); });
             });
-            Click("ButtonShowShop");
+            Click(wizard::names::ButtonShowShop);
             EXPECT_EQ(seen.size(), 1u) << "Pricory cannot locate your browser";
             EXPECT_EQ(browser::BrowserPath, "");
             EXPECT_EQ(Settings("pricory.ini"), "(none)");
@@ -339,7 +342,7 @@ TEST_F(LauncherTest, TheLauncherThatShipsShowsThePageInTheBrowserFound) {
     const std::string folder = shipped.substr(0, shipped.rfind('\\'));
     ASSERT_TRUE(::SetEnvironmentVariableA("PATH", (folder + ";" + path).c_str()));
     ShowMain();
-    OpenExpectingNoWindow([&] { Click("ButtonShowShop"); });
+    OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
     const auto shown = WaitForRecord("Browser");
     ::SetEnvironmentVariableA("PATH", path.c_str());
     ASSERT_TRUE(shown) << "the launcher started no browser";

@@ -35,15 +35,15 @@ constexpr int ScreenHeight = 768;
 struct Rect {
     int left, top, width, height;
 };
-constexpr Rect GroupBox4{20, 6, 649, 385};
+constexpr Rect GroupBuild{20, 6, 649, 385};
 constexpr Rect ButtonShowShop{72, 150, 153, 25};
 constexpr Rect CheckWantCustom{20, 184, 249, 17};
-constexpr Rect GroupBox6{16, 8, 649, 361};
-constexpr Rect Button1{16, 326, 57, 25};
-constexpr Rect Panel1{0, 411, 688, 41};
+constexpr Rect GroupCode{16, 8, 649, 361};
+constexpr Rect ButtonCopy{16, 326, 57, 25};
+constexpr Rect PanelButtons{0, 411, 688, 41};
 constexpr Rect ButtonBack{504, 8, 75, 25};
 constexpr Rect ButtonNext{592, 8, 75, 25};
-constexpr Rect OptionsButton3{157, 144, 75, 25};
+constexpr Rect OptionsButtonCancel{157, 144, 75, 25};
 
 struct Point {
     int x, y;
@@ -213,7 +213,7 @@ protected:
         const Point p = Middle(mainGeometry, containers, control);
         screen->Click(p.x, p.y);
     }
-    void ClickCopy() { Click({GroupBox6}, Button1); }
+    void ClickCopy() { Click({GroupCode}, ButtonCopy); }
 
     // Presses Copy until the clipboard holds something other than before:
     // what comes back once the code page shows.
@@ -300,7 +300,7 @@ TEST_P(ShowInBrowser, InstalledLauncherShowsTheInstalledPageThenTheWizardEndsCle
     StartWizard(c.browser);
     screen->Shot("1-started");
 
-    Click({GroupBox4}, ButtonShowShop);
+    Click({GroupBuild}, ButtonShowShop);
     ExpectBrowserShowedTheShopperPage();
     screen->Shot("2-after-show-in-browser");
 
@@ -346,13 +346,13 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     EXPECT_EQ(Describe(dialog), Describe({373, 306, 389, 185})) << "the dialog's designed place";
     screen->Shot("03-options");
     screen->Shot("options-dialog", options);
-    const Point cancel = Middle(dialog, {}, OptionsButton3);
+    const Point cancel = Middle(dialog, {}, OptionsButtonCancel);
     screen->Click(cancel.x, cancel.y);
     (void)screen->WaitForWindows("Options", 0);
 
     // A custom shopper with the home page box as it starts, "http://".
-    Click({GroupBox4}, CheckWantCustom);
-    Click({Panel1}, ButtonNext);
+    Click({GroupBuild}, CheckWantCustom);
+    Click({PanelButtons}, ButtonNext);
     std::vector<std::string> shown = screen->WaitForWindows("Pricory", 2);
     const std::string box = shown[0] == mainWindow ? shown[1] : shown[0];
     screen->Shot("04-home-page-warning");
@@ -365,7 +365,7 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     // a second Next.
     screen->Type(mainWindow, "www.example.com/");
     screen->Shot("05-home-page-typed");
-    Click({Panel1}, ButtonNext);
+    Click({PanelButtons}, ButtonNext);
     EXPECT_EQ(CopyCode(standard), custom) << "the custom code for the typed address";
     screen->Shot("06-custom-code");
     // The user's own ad folder, in the data home.
@@ -375,8 +375,8 @@ TEST_F(InstalledWizardTest, UserWalksThroughTheWizard) {
     EXPECT_EQ(ReadFile(adFolder + "/banner.gif"), ReadFile(data + "/b.dat"));
     EXPECT_FALSE(Exists(data + "/shopad")) << "the install folder is left as installed";
 
-    Click({Panel1}, ButtonBack);
-    Click({GroupBox4}, ButtonShowShop);
+    Click({PanelButtons}, ButtonBack);
+    Click({GroupBuild}, ButtonShowShop);
     ExpectBrowserShowedTheShopperPage();
     screen->Shot("07-after-show-in-browser");
 
@@ -417,7 +417,7 @@ TEST_F(InstalledWizardTest, BothWindowsOnADarkDesktop) {
     screen->Keys(mainWindow, "alt+o");
     const std::string options = screen->WaitForWindows("Options", 1).front();
     screen->Shot("options-dialog-dark", options);
-    const Point cancel = Middle(screen->GeometryOf(options), {}, OptionsButton3);
+    const Point cancel = Middle(screen->GeometryOf(options), {}, OptionsButtonCancel);
     screen->Click(cancel.x, cancel.y);
     (void)screen->WaitForWindows("Options", 0);
 

@@ -13,7 +13,7 @@
 namespace testsupport {
 
 // The widget of a control by its name in the window of that name. Windows
-// may reuse a control's name (both have a "Button1").
+// may reuse a control's name (both have a "ButtonHelp").
 template <typename T = QWidget> T* WidgetIn(const char* window, const char* name) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->objectName() != window)

@@ -4,13 +4,14 @@
 // writes FOLDER/NAME_PREFIX-first-page.png, -code-page.png, -options.png and
 // -help.png. Run with the fonts of the machine to show (scripts/
 // linux-screenshots.sh leaves Liberation Sans out).
-#include "app/HelpViewer.h"
-#include "app/Program.h"
-#include "browser/Unit2.h"
+#include "help/HelpViewer.h"
+#include "options/OptionsDialog.h"
+#include "settings/Program.h"
 #include "shopcode/ComposeShopCode.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/qt/QtAccess.h"
-#include "wizard/Unit1Form.h"
+#include "wizard/WizardNames.h"
+#include "wizard/WizardWindowForm.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -56,10 +57,10 @@ int main(int argc, char** argv) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const std::string stem = std::string{argv[1]} + "/" + argv[2];
     auto app = toolkit::CreateApplication(argc, argv);
-    app::HelpViewer helpViewer(*app);
-    app->SetTitle(app::ProgramTitle);
-    toolkit::Form& main = app->CreateForm(wizard::Form1Description());
-    toolkit::Form& options = app->CreateForm(browser::FormOptionsDescription());
+    help::HelpViewer helpViewer(*app);
+    app->SetTitle(settings::ProgramTitle);
+    toolkit::Form& main = app->CreateForm(wizard::WizardWindowDescription());
+    toolkit::Form& dialog = app->CreateForm(options::OptionsDialogDescription());
 
     bool saved = Save(main, stem + "-first-page.png");
     // The standard shopper, as Next makes it from the first page's initial
@@ -71,13 +72,15 @@ int main(int argc, char** argv) {
                                         .logoUrl = "http://"};
     NoAdFolder files;
     const auto code = shopcode::ComposeShopCode(entries, "", {}, files);
-    main.Get<toolkit::Memo>("MemoShopCode").SetText(std::get<shopcode::ShopCode>(code).text);
-    main.Get<toolkit::PageControl>("PageControl1").SetActivePage(main.Get<toolkit::TabSheet>("T5"));
-    main.Find("ButtonNext").SetEnabled(false);
-    main.Find("ButtonBack").SetEnabled(true);
+    main.Get<toolkit::Memo>(wizard::names::MemoShopCode)
+        .SetText(std::get<shopcode::ShopCode>(code).text);
+    main.Get<toolkit::PageControl>(wizard::names::Pages)
+        .SetActivePage(main.Get<toolkit::TabSheet>(wizard::names::PageCode));
+    main.Find(wizard::names::ButtonNext).SetEnabled(false);
+    main.Find(wizard::names::ButtonBack).SetEnabled(true);
     saved = Save(main, stem + "-code-page.png") && saved;
-    saved = Save(options, stem + "-options.png") && saved;
-    helpViewer.Show(std::string{argv[3]} + ">proc1", app::HelpFirstPage);
+    saved = Save(dialog, stem + "-options.png") && saved;
+    helpViewer.Show(std::string{argv[3]} + ">proc1", settings::HelpFirstPage);
     if (toolkit::Form* help = helpViewer.Window("proc1"))
         saved = Save(*help, stem + "-help.png") && saved;
     return saved ? 0 : 1;

@@ -1,5 +1,5 @@
 #include "Win32Fixture.h"
-#include "app/HelpViewer.h"
+#include "help/HelpViewer.h"
 #include "support/TempDir.h"
 
 namespace win32test {
@@ -113,13 +113,13 @@ TEST_F(Win32HelpTest, TheViewerShowsTheHelpFilesCharacters) {
                            "@topic 7 Caf\xC3\xA9 \xE2\x80\x94 \xE2\x80\x9Cquoted\xE2\x80\x9D\n"
                            "\xE2\x86\x92 \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\n"
                            "na\xC3\xAFve.\n");
-    app::HelpViewer viewer{*app};
+    help::HelpViewer viewer{*app};
     viewer.Show(file + ">proc1", 7);
     toolkit::Form* window = viewer.Window("proc1");
     ASSERT_NE(window, nullptr);
     const std::wstring title = L"Caf\u00E9 \u2014 \u201Cquoted\u201D";
     EXPECT_EQ(WideTextOf(Of(*window)), L"Toolkit Test Help - " + title);
-    EXPECT_EQ(WideTextOf(Of(window->Find(app::HelpViewer::MemoName))),
+    EXPECT_EQ(WideTextOf(Of(window->Find(help::HelpViewer::MemoName))),
               title + L"\r\n\r\n\u2192 \u03A9\u03BC\u03AD\u03B3\u03B1 na\u00EFve.");
 }
 

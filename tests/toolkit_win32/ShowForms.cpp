@@ -9,13 +9,14 @@
 #include <windows.h>
 // clang-format on
 
-#include "app/HelpViewer.h"
-#include "app/Program.h"
-#include "browser/Unit2.h"
+#include "help/HelpViewer.h"
+#include "options/OptionsDialog.h"
+#include "settings/Program.h"
 #include "shopcode/ComposeShopCode.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/win32/Win32Access.h"
-#include "wizard/Unit1Form.h"
+#include "wizard/WizardNames.h"
+#include "wizard/WizardWindowForm.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +34,7 @@ toolkit::Application* running = nullptr;
 // Ends the run, answering the message box first if one is open.
 void CALLBACK End(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    if (HWND box = FindWindowA("#32770", std::string{app::ProgramTitle}.c_str()))
+    if (HWND box = FindWindowA("#32770", std::string{settings::ProgramTitle}.c_str()))
         PostMessageA(box, WM_COMMAND, IDOK, 0);
     running->Terminate();
 }
@@ -87,13 +88,13 @@ int main(int argc, char** argv) {
     const int seconds = std::atoi(argv[2]);
     auto app = toolkit::CreateApplication(argc, argv);
     running = app.get();
-    app::HelpViewer helpViewer(*app);
-    app->SetTitle(app::ProgramTitle);
-    toolkit::Form& main = app->CreateForm(wizard::Form1Description());
-    toolkit::Form& options = app->CreateForm(browser::FormOptionsDescription());
+    help::HelpViewer helpViewer(*app);
+    app->SetTitle(settings::ProgramTitle);
+    toolkit::Form& main = app->CreateForm(wizard::WizardWindowDescription());
+    toolkit::Form& dialog = app->CreateForm(options::OptionsDialogDescription());
 
     HWND mainWindow = toolkit::win32::WindowOf(main);
-    HWND optionsWindow = toolkit::win32::WindowOf(options);
+    HWND optionsWindow = toolkit::win32::WindowOf(dialog);
     viewShown = [mainWindow](HWND active) {
         return active == mainWindow;
     };
@@ -107,22 +108,23 @@ int main(int argc, char** argv) {
                                             .logoUrl = "http://"};
         NoAdFolder files;
         const auto code = shopcode::ComposeShopCode(entries, "", {}, files);
-        main.Get<toolkit::Memo>("MemoShopCode").SetText(std::get<shopcode::ShopCode>(code).text);
-        main.Get<toolkit::PageControl>("PageControl1")
-            .SetActivePage(main.Get<toolkit::TabSheet>("T5"));
-        main.Find("ButtonNext").SetEnabled(false);
-        main.Find("ButtonBack").SetEnabled(true);
-        main.SetHelpContext(app::HelpCodePage);
+        main.Get<toolkit::Memo>(wizard::names::MemoShopCode)
+            .SetText(std::get<shopcode::ShopCode>(code).text);
+        main.Get<toolkit::PageControl>(wizard::names::Pages)
+            .SetActivePage(main.Get<toolkit::TabSheet>(wizard::names::PageCode));
+        main.Find(wizard::names::ButtonNext).SetEnabled(false);
+        main.Find(wizard::names::ButtonBack).SetEnabled(true);
+        main.SetHelpContext(settings::HelpCodePage);
     } else if (view == "options") {
         atStart = [&] {
-            options.Show();
+            dialog.Show();
         };
         viewShown = [optionsWindow](HWND active) {
             return active == optionsWindow;
         };
     } else if (view == "message") {
         atStart = [&] {
-            app->ShowMessage(main, "You must enter your home page URL.", app::ProgramTitle,
+            app->ShowMessage(main, "You must enter your home page URL.", settings::ProgramTitle,
                              toolkit::MessageIcon::Warning);
         };
         viewShown = IsBox;
@@ -133,7 +135,7 @@ int main(int argc, char** argv) {
         }
         const std::string helpFile = std::string{argv[3]} + ">proc1";
         atStart = [&helpViewer, helpFile] {
-            helpViewer.Show(helpFile, app::HelpFirstPage);
+            helpViewer.Show(helpFile, settings::HelpFirstPage);
         };
         viewShown = [mainWindow, optionsWindow](HWND active) {
             return active != mainWindow && active != optionsWindow && !IsBox(active);

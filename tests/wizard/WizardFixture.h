@@ -1,12 +1,14 @@
 #pragma once
 
-#include "app/Settings.h"
 #include "browser/BrowserPath.h"
-#include "browser/Unit2.h"
+#include "options/OptionsDialog.h"
+#include "options/OptionsNames.h"
+#include "settings/Settings.h"
 #include "support/Driver.h"
 #include "support/RecordingAdFolderFiles.h"
 #include "support/TempDir.h"
-#include "wizard/Unit1.h"
+#include "wizard/WizardNames.h"
+#include "wizard/WizardWindow.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -26,8 +28,8 @@ protected:
     std::unique_ptr<toolkit::Application> application = MakeApplication();
     std::unique_ptr<Driver> ui = MakeDriver();
     std::vector<std::pair<std::string, int>> helpShown;
-    std::unique_ptr<wizard::TForm1> form1;
-    browser::TFormOptions* formOptions = nullptr; // made by form1
+    std::unique_ptr<wizard::WizardWindow> mainWindow;
+    options::OptionsDialog* optionsDialog = nullptr; // made by mainWindow
 
     void SetUp() override { Start(); }
     void TearDown() override { browser::BrowserPath.clear(); }
@@ -40,30 +42,30 @@ protected:
         application->SetHelpHandler([this](const std::string& file, int context) {
             helpShown.emplace_back(file, context);
         });
-        form1 = std::make_unique<wizard::TForm1>(*application, profiles, adFolder);
-        formOptions = &form1->FormOptions();
+        mainWindow = std::make_unique<wizard::WizardWindow>(*application, profiles, adFolder);
+        optionsDialog = &mainWindow->Options();
     }
     // The program ends, its windows with it, and is started again with the
     // settings it left.
     void StartAgain() {
-        formOptions = nullptr;
-        form1.reset();
+        optionsDialog = nullptr;
+        mainWindow.reset();
         application.reset();
         application = MakeApplication();
         Start();
     }
 
     void ShowMain() {
-        form1->Window.Show();
-        ASSERT_TRUE(ui->ShowAndActivate("Form1"));
+        mainWindow->Window.Show();
+        ASSERT_TRUE(ui->ShowAndActivate(wizard::names::Window));
     }
     // After a modal window closes, the main window gets the keyboard back
     // only once the window system has activated it again.
-    void WaitUntilMainIsActive() { ASSERT_TRUE(ui->WaitUntilActive("Form1")); }
+    void WaitUntilMainIsActive() { ASSERT_TRUE(ui->WaitUntilActive(wizard::names::Window)); }
     // A control of the main window, or of the Options dialog, as drawn now;
     // one that is missing fails the test and reads as a default state.
-    ControlState Main(const char* name) { return Read("Form1", name); }
-    ControlState Dialog(const char* name) { return Read("FormOptions", name); }
+    ControlState Main(const char* name) { return Read(wizard::names::Window, name); }
+    ControlState Dialog(const char* name) { return Read(options::names::Window, name); }
     ControlState Read(const char* window, const char* name) {
         auto state = ui->Control(window, name);
         if (!state) {
@@ -72,10 +74,10 @@ protected:
         }
         return *state;
     }
-    void Click(const char* name) { ui->Click("Form1", name); }
-    void ClickIn(const char* name) { ui->Click("FormOptions", name); }
+    void Click(const char* name) { ui->Click(wizard::names::Window, name); }
+    void ClickIn(const char* name) { ui->Click(options::names::Window, name); }
     bool MainVisible() {
-        const auto window = ui->Window("Form1");
+        const auto window = ui->Window(wizard::names::Window);
         return window && window->visible;
     }
     // The control with the keyboard in the active window.
@@ -84,7 +86,7 @@ protected:
         return name.empty() ? "(none)" : name;
     }
     // The page the user sees.
-    std::string ActivePage() { return ui->ShownPage("Form1", "PageControl1"); }
+    std::string ActivePage() { return ui->ShownPage(wizard::names::Window, wizard::names::Pages); }
 };
 
 } // namespace testsupport

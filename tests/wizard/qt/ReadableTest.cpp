@@ -4,7 +4,9 @@
 // window: this test is Qt's.
 #include "../../toolkit/ScreenReading.h"
 #include "../WizardFixture.h"
+#include "options/OptionsNames.h"
 #include "toolkit/qt/QtAccess.h"
+#include "wizard/WizardNames.h"
 
 #include <QApplication>
 #include <ostream>
@@ -91,7 +93,7 @@ protected:
                 << t.behind.name().toStdString();
     }
     QWidget* WidgetNamed(const char* name) {
-        return toolkit::qt::WidgetOf(form1->Window.Find(name));
+        return toolkit::qt::WidgetOf(mainWindow->Window.Find(name));
     }
     QColor TextColour(const char* name) {
         return WidgetNamed(name)->palette().color(QPalette::Active, QPalette::WindowText);
@@ -105,42 +107,42 @@ TEST_P(ReadableTest, EveryTextOfBothWindowsStandsOutFromItsBackground) {
         QApplication::setPalette(PaletteOf(*c.scheme));
         QApplication::processEvents();
     }
-    QWidget* mainWindow = toolkit::qt::WidgetOf(form1->Window);
-    ExpectAllReadable(mainWindow, "the first page");
+    QWidget* mainWidget = toolkit::qt::WidgetOf(mainWindow->Window);
+    ExpectAllReadable(mainWidget, "the first page");
 
     if (c.light) {
         // The designer's colours, as designed.
-        EXPECT_EQ(TextColour("Label2"), QColor(0x80, 0, 0));
-        EXPECT_EQ(TextColour("Label7"), QColor(0, 0, 0x80));
-        EXPECT_EQ(TextColour("Label8"), QColor(0, 0, 0x80));
-        EXPECT_EQ(TextColour("GroupBox6"), QColor(0, 0, 0));
+        EXPECT_EQ(TextColour(wizard::names::LabelValue), QColor(0x80, 0, 0));
+        EXPECT_EQ(TextColour(wizard::names::LabelPartners), QColor(0, 0, 0x80));
+        EXPECT_EQ(TextColour(wizard::names::LabelPartnersContact), QColor(0, 0, 0x80));
+        EXPECT_EQ(TextColour(wizard::names::GroupCode), QColor(0, 0, 0));
     } else {
         // Still told apart from the plain texts by their hue.
-        const QColor maroon = TextColour("Label2");
+        const QColor maroon = TextColour(wizard::names::LabelValue);
         EXPECT_GT(maroon.red(), maroon.green());
         EXPECT_EQ(maroon.green(), maroon.blue());
-        const QColor navy = TextColour("Label7");
+        const QColor navy = TextColour(wizard::names::LabelPartners);
         EXPECT_GT(navy.blue(), navy.red());
         EXPECT_EQ(navy.red(), navy.green());
     }
 
-    Click("ButtonNext");
-    ASSERT_EQ(ActivePage(), "T5");
-    ASSERT_FALSE(form1->MemoShopCode.Text().empty());
-    ExpectAllReadable(mainWindow, "the code page");
+    Click(wizard::names::ButtonNext);
+    ASSERT_EQ(ActivePage(), wizard::names::PageCode);
+    ASSERT_FALSE(mainWindow->MemoShopCode.Text().empty());
+    ExpectAllReadable(mainWidget, "the code page");
     // The code is shown in the desktop's own colours for text boxes.
-    const QPalette memo = WidgetNamed("MemoShopCode")->palette();
+    const QPalette memo = WidgetNamed(wizard::names::MemoShopCode)->palette();
     EXPECT_EQ(memo.color(QPalette::Text), QApplication::palette().color(QPalette::Text));
     EXPECT_EQ(memo.color(QPalette::Base), QApplication::palette().color(QPalette::Base));
 
     bool seen = false;
     ui->AnswerNextWindow([&](const std::string& dialog) {
-        EXPECT_EQ(dialog, "FormOptions");
-        ExpectAllReadable(toolkit::qt::WidgetOf(formOptions->Window), "the Options dialog");
+        EXPECT_EQ(dialog, options::names::Window);
+        ExpectAllReadable(toolkit::qt::WidgetOf(optionsDialog->Window), "the Options dialog");
         seen = true;
         ui->CloseBox(dialog);
     });
-    Click("Button9");
+    Click(wizard::names::ButtonOptions);
     ASSERT_TRUE(ui->WaitFor([&] { return seen && !ui->AnyModalOpen(); }));
 }
 

@@ -1,5 +1,6 @@
 #include "../WizardFixture.h"
 #include "support/win32/Win32GuiTest.h"
+#include "wizard/WizardNames.h"
 
 #include <optional>
 
@@ -11,14 +12,14 @@ using testsupport::WizardTest;
 // manager after each change, say) may hold it for a moment, or longer.
 TEST_F(WizardTest, CopyWaitsForABusyClipboardThenSaysItCouldNotCopy) {
     ShowMain();
-    Click("ButtonNext");
-    const std::string code = form1->MemoShopCode.Text();
+    Click(wizard::names::ButtonNext);
+    const std::string code = mainWindow->MemoShopCode.Text();
     win32test::SetClipboardText("before");
     {
         win32test::ClipboardHolder holder(150);
         ASSERT_TRUE(holder.Held());
         const auto watch = ui->WatchModalWindows();
-        Click("Button1");
+        Click(wizard::names::ButtonCopy);
         EXPECT_TRUE(holder.Released()) << "the copy did not wait for the clipboard";
         EXPECT_FALSE(watch->SawOne()) << "a clipboard free in time is no failure";
     }
@@ -32,7 +33,7 @@ TEST_F(WizardTest, CopyWaitsForABusyClipboardThenSaysItCouldNotCopy) {
         ASSERT_TRUE(holder.Held());
         std::optional<testsupport::MessageSeen> seen;
         ui->AnswerNextMessage([&](const testsupport::MessageSeen& message) { seen = message; });
-        Click("Button1");
+        Click(wizard::names::ButtonCopy);
         EXPECT_FALSE(holder.Released()) << "the copy waited till the holder let go";
         ASSERT_TRUE(seen) << "a failed copy must be told";
         EXPECT_EQ(seen->caption, "Pricory");
@@ -43,8 +44,8 @@ TEST_F(WizardTest, CopyWaitsForABusyClipboardThenSaysItCouldNotCopy) {
     }
     EXPECT_EQ(ui->Clipboard(), "before") << "nothing was copied";
     WaitUntilMainIsActive();
-    EXPECT_EQ(FocusName(), "MemoShopCode");
-    EXPECT_EQ(ActivePage(), "T5");
+    EXPECT_EQ(FocusName(), wizard::names::MemoShopCode);
+    EXPECT_EQ(ActivePage(), wizard::names::PageCode);
 }
 
 } // namespace
