@@ -33,7 +33,7 @@ std::string Quoted(std::string_view path) {
 toolkit::FormDescription HelpViewerDescription(std::string_view windowName) {
     using toolkit::ControlKind;
     return {
-        .name = "HelpViewer_" + std::string{windowName},
+        .name = HelpViewer::FormName(windowName),
         .caption = "Help",
         .clientWidth = ViewerWidth,
         .clientHeight = ViewerHeight,

@@ -24,6 +24,10 @@ public:
     // The window for that window name; nothing before its first Show.
     [[nodiscard]] toolkit::Form* Window(std::string_view windowName) const;
 
+    // The form name of the viewer window for that window name.
+    [[nodiscard]] static std::string FormName(std::string_view windowName) {
+        return "HelpViewer_" + std::string{windowName};
+    }
     static constexpr std::string_view MemoName = "MemoHelpText";
     static constexpr std::string_view CloseButtonName = "ButtonClose";
 

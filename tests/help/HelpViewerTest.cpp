@@ -55,8 +55,8 @@ protected:
         mainWindow = &application->CreateForm(main);
     }
 
-    static std::string ViewerName(const std::string& windowName = "proc1") {
-        return "HelpViewer_" + windowName;
+    static std::string ViewerName(std::string_view windowName = "proc1") {
+        return help::HelpViewer::FormName(windowName);
     }
     int ViewerWindowCount() {
         const auto names = ui->WindowNames();
@@ -68,7 +68,7 @@ protected:
     std::string ShownText(const std::string& windowName = "proc1") {
         if (!ui->Window(ViewerName(windowName)))
             return "(no window)";
-        const auto memo = ui->Control(ViewerName(windowName), "MemoHelpText");
+        const auto memo = ui->Control(ViewerName(windowName), help::HelpViewer::MemoName);
         return memo ? memo->text : "(no memo)";
     }
     std::string Caption(const std::string& windowName = "proc1") {
@@ -98,11 +98,11 @@ TEST_F(HelpViewerTest, ShowsTheTopicsTitleAndParagraphs) {
     EXPECT_EQ(ShownText(), "First topic\n\nOne line and its second line.\n\nSecond paragraph.");
     toolkit::Form& window = *viewer.Window("proc1");
     EXPECT_EQ(window.Caption(), "Pricory Help - First topic");
-    EXPECT_EQ(window.Get<toolkit::Memo>("MemoHelpText").Text(),
+    EXPECT_EQ(window.Get<toolkit::Memo>(help::HelpViewer::MemoName).Text(),
               "First topic\r\n\r\nOne line and its second line.\r\n\r\nSecond paragraph.");
     EXPECT_EQ(window.HelpContext(), 0);
 
-    const auto memo = ui->Control(ViewerName(), "MemoHelpText");
+    const auto memo = ui->Control(ViewerName(), help::HelpViewer::MemoName);
     ASSERT_TRUE(memo);
     EXPECT_TRUE(memo->readOnly);
     EXPECT_TRUE(memo->wordWrap) << "the text is word-wrapped";
@@ -121,7 +121,7 @@ TEST_F(HelpViewerTest, AScreenReaderTellsTheDialogAndTheTopicItReads) {
         const auto window = ui->Window(ViewerName());
         ASSERT_TRUE(window);
         EXPECT_EQ(window->accessibleRole, testsupport::AccessibleRole::Dialog);
-        const auto memo = ui->Control(ViewerName(), "MemoHelpText");
+        const auto memo = ui->Control(ViewerName(), help::HelpViewer::MemoName);
         ASSERT_TRUE(memo);
         EXPECT_EQ(memo->accessibleName, c.name) << c.context;
     }
@@ -149,8 +149,8 @@ TEST_F(HelpViewerTest, ReusesTheWindowOfTheSameName) {
 
 TEST_F(HelpViewerTest, OpensAgainAfterItWasClosed) {
     viewer.Show(helpFile + ">proc1", 1);
-    ASSERT_TRUE(ui->Control(ViewerName(), "ButtonClose"));
-    ui->Click(ViewerName(), "ButtonClose");
+    ASSERT_TRUE(ui->Control(ViewerName(), help::HelpViewer::CloseButtonName));
+    ui->Click(ViewerName(), help::HelpViewer::CloseButtonName);
     ASSERT_TRUE(ui->WaitFor([&] { return !ShownOnScreen(); }));
     // Closing the viewer is not closing the main window.
     mainWindow->Show();
@@ -163,7 +163,8 @@ TEST_F(HelpViewerTest, OpensAgainAfterItWasClosed) {
 }
 
 TEST_F(HelpViewerTest, EscapeClosesTheViewerWhateverHasTheFocusInIt) {
-    for (const char* focused : {"MemoHelpText", "ButtonClose"}) {
+    for (const std::string_view focused :
+         {help::HelpViewer::MemoName, help::HelpViewer::CloseButtonName}) {
         viewer.Show(helpFile + ">proc1", 1);
         ASSERT_TRUE(ui->ShowAndActivate(ViewerName()));
         ui->Focus(ViewerName(), focused);

@@ -1,6 +1,7 @@
 #include "startup/Startup.h"
 
 #include "browser/BrowserPath.h"
+#include "help/HelpViewer.h"
 #include "options/OptionsNames.h"
 #include "settings/Settings.h"
 #include "support/Driver.h"
@@ -124,7 +125,7 @@ protected:
         ui->Click(wizard::names::Window, wizard::names::ButtonOptions);
         return shown;
     }
-    bool Visible(const char* window) {
+    bool Visible(std::string_view window) {
         const auto state = ui->Window(window);
         return state && state->visible;
     }
@@ -180,13 +181,14 @@ TEST_F(StartupTest, HelpOpensTheViewerWithTheTopicOfThePage) {
     GiveMainDir(dataFolder);
     const int status = RunWith([&] {
         ui->Click(wizard::names::Window, wizard::names::ButtonHelp);
-        ASSERT_TRUE(ui->WaitFor([&] { return Visible("HelpViewer_proc1"); }));
-        const auto text = ui->Control("HelpViewer_proc1", "MemoHelpText");
+        ASSERT_TRUE(ui->WaitFor([&] { return Visible(help::HelpViewer::FormName("proc1")); }));
+        const auto text =
+            ui->Control(help::HelpViewer::FormName("proc1"), help::HelpViewer::MemoName);
         ASSERT_TRUE(text);
         EXPECT_TRUE(text->text.starts_with("Building your comparison shopper"))
             << text->text.substr(0, 80);
         // Closing the viewer does not end the program; closing the main window does.
-        ui->CloseBox("HelpViewer_proc1");
+        ui->CloseBox(help::HelpViewer::FormName("proc1"));
         ui->Pause(50);
         EXPECT_TRUE(Visible(wizard::names::Window));
         ui->CloseBox(wizard::names::Window);
@@ -200,11 +202,11 @@ TEST_F(StartupTest, AfterTheRunTheWindowsLeftCallIntoNothingThatIsGone) {
     GiveMainDir(dataFolder);
     const int status = RunWith([&] {
         ui->Click(wizard::names::Window, wizard::names::ButtonHelp);
-        ASSERT_TRUE(ui->WaitFor([&] { return Visible("HelpViewer_proc1"); }));
+        ASSERT_TRUE(ui->WaitFor([&] { return Visible(help::HelpViewer::FormName("proc1")); }));
         ui->CloseBox(wizard::names::Window);
     });
     EXPECT_EQ(status, 0);
-    const auto topic = ui->Control("HelpViewer_proc1", "MemoHelpText");
+    const auto topic = ui->Control(help::HelpViewer::FormName("proc1"), help::HelpViewer::MemoName);
     ASSERT_TRUE(topic);
     EXPECT_FALSE(application.helpHandlerSet);
     const int asked = application.helpCommands;
@@ -219,7 +221,8 @@ TEST_F(StartupTest, AfterTheRunTheWindowsLeftCallIntoNothingThatIsGone) {
     EXPECT_EQ(application.helpCommands, asked) << "a handler of a form that is gone ran";
     application.HelpCommand(toolkit::HelpContextCommand, 1002);
     ui->Pause(50);
-    EXPECT_EQ(ui->Control("HelpViewer_proc1", "MemoHelpText")->text, topic->text)
+    EXPECT_EQ(ui->Control(help::HelpViewer::FormName("proc1"), help::HelpViewer::MemoName)->text,
+              topic->text)
         << "the viewer that is gone was asked";
 }
 
