@@ -7,7 +7,7 @@
 
 namespace options {
 
-// Options' layout, control by control, as the designer laid it out.
+// The Options dialog's layout, control by control, as the designer laid it out.
 [[nodiscard]] toolkit::FormDescription OptionsDialogDescription();
 
 // The chooser behind "Browse...": it remembers the file last accepted in it,

@@ -13,7 +13,7 @@ inline constexpr const char* GroupBuild = "GroupBuild";
 inline constexpr const char* LabelIntro = "LabelIntro";
 inline constexpr const char* LabelCustomize = "LabelCustomize";
 inline constexpr const char* LabelValue = "LabelValue";
-// Names the two style buttons.
+// Describes the two style buttons to a screen reader.
 inline constexpr const char* LabelStyle = "LabelStyle";
 inline constexpr const char* RadioShopCompact = "RadioShopCompact";
 inline constexpr const char* RadioShopFull = "RadioShopFull";
