@@ -4,10 +4,10 @@
 #include "platform/ProfileFiles.h"
 #include "platform/Programs.h"
 #include "platform/RunningMark.h"
-#include "platform/win32/SystemLibrary.h"
 #include "support/HttpHandler.h"
 #include "support/TempDir.h"
 #include "support/win32/Records.h"
+#include "systemlibrary/SystemLibrary.h"
 #include "text/Text.h"
 
 #include <aclapi.h>
@@ -375,14 +375,14 @@ TEST(FilesOnWindows, WhatIsThereAndWhereWeStand) {
 // Bound on first use: a DLL or a function that is not there gives nothing,
 // never a crash, and one that is gives the system's working function.
 TEST(SystemLibraries, FunctionsAreFoundInTheSystemsDllsOnly) {
-    EXPECT_EQ(platform::LoadSystemProcedure("pricory-no-such.dll", "Anything"), nullptr);
-    EXPECT_EQ(platform::LoadSystemProcedure("kernel32.dll", "PricoryNoSuchFunction"), nullptr);
+    EXPECT_EQ(systemlibrary::LoadSystemProcedure("pricory-no-such.dll", "Anything"), nullptr);
+    EXPECT_EQ(systemlibrary::LoadSystemProcedure("kernel32.dll", "PricoryNoSuchFunction"), nullptr);
     const auto length =
-        platform::LoadSystemFunction<decltype(&::lstrlenA)>("kernel32.dll", "lstrlenA");
+        systemlibrary::LoadSystemFunction<decltype(&::lstrlenA)>("kernel32.dll", "lstrlenA");
     ASSERT_NE(length, nullptr);
     EXPECT_EQ(length("shopper"), 7);
-    EXPECT_NE(platform::LoadSystemProcedure("shell32.dll", "FindExecutableA"), nullptr);
-    EXPECT_NE(platform::LoadSystemProcedure("comdlg32.dll", "GetOpenFileNameA"), nullptr);
+    EXPECT_NE(systemlibrary::LoadSystemProcedure("shell32.dll", "FindExecutableA"), nullptr);
+    EXPECT_NE(systemlibrary::LoadSystemProcedure("comdlg32.dll", "GetOpenFileNameA"), nullptr);
 }
 
 // ---- Programs --------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "platform/Programs.h"
 
 #include "platform/CommandLine.h"
-#include "platform/win32/SystemLibrary.h"
+#include "systemlibrary/SystemLibrary.h"
 #include "text/Text.h"
 
 #include <algorithm>
@@ -37,14 +37,14 @@ bool HoldsZero(const std::string& text) {
 // system's other libraries into every run, which only Show in Browser and
 // the launcher need. Without it nothing is found and nothing opened.
 decltype(&::FindExecutableA) FindExecutableFunction() {
-    static const auto function =
-        LoadSystemFunction<decltype(&::FindExecutableA)>("shell32.dll", "FindExecutableA");
+    static const auto function = systemlibrary::LoadSystemFunction<decltype(&::FindExecutableA)>(
+        "shell32.dll", "FindExecutableA");
     return function;
 }
 
 decltype(&::ShellExecuteA) ShellExecuteFunction() {
-    static const auto function =
-        LoadSystemFunction<decltype(&::ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+    static const auto function = systemlibrary::LoadSystemFunction<decltype(&::ShellExecuteA)>(
+        "shell32.dll", "ShellExecuteA");
     return function;
 }
 
@@ -74,8 +74,8 @@ namespace {
 using AssocQueryStringFunction = decltype(&::AssocQueryStringA);
 
 AssocQueryStringFunction TheAssocQueryString() {
-    static const auto function =
-        LoadSystemFunction<AssocQueryStringFunction>("shlwapi.dll", "AssocQueryStringA");
+    static const auto function = systemlibrary::LoadSystemFunction<AssocQueryStringFunction>(
+        "shlwapi.dll", "AssocQueryStringA");
     return function;
 }
 

@@ -9,7 +9,7 @@
 
 #include "toolkit/win32/Win32Application.h"
 
-#include "platform/win32/SystemLibrary.h"
+#include "systemlibrary/SystemLibrary.h"
 #include "toolkit/BackendCommon.h"
 #include "toolkit/win32/FileFilter.h"
 #include "toolkit/win32/WideText.h"
@@ -70,9 +70,9 @@ struct Chooser {
 };
 
 Chooser LoadChooser() {
-    Chooser chooser{platform::LoadSystemFunction<decltype(&::GetOpenFileNameA)>("comdlg32.dll",
-                                                                                "GetOpenFileNameA"),
-                    platform::LoadSystemFunction<decltype(&::CommDlgExtendedError)>(
+    Chooser chooser{systemlibrary::LoadSystemFunction<decltype(&::GetOpenFileNameA)>(
+                        "comdlg32.dll", "GetOpenFileNameA"),
+                    systemlibrary::LoadSystemFunction<decltype(&::CommDlgExtendedError)>(
                         "comdlg32.dll", "CommDlgExtendedError")};
     if (!chooser.open || !chooser.error)
         return {};

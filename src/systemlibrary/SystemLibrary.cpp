@@ -1,9 +1,9 @@
-#include "platform/win32/SystemLibrary.h"
+#include "systemlibrary/SystemLibrary.h"
 
 #include <string>
 #include <windows.h>
 
-namespace platform {
+namespace systemlibrary {
 namespace {
 
 std::string SystemFolder() {
@@ -38,4 +38,4 @@ SystemProcedure LoadSystemProcedure(const char* library, const char* name) {
     return reinterpret_cast<SystemProcedure>(::GetProcAddress(module, name));
 }
 
-} // namespace platform
+} // namespace systemlibrary

@@ -3,7 +3,7 @@
 // Functions of Windows' own DLLs that a program needs only now and then,
 // bound the first time they are asked for instead of imported at load: an
 // imported DLL is loaded, with everything it pulls in, at every start.
-namespace platform {
+namespace systemlibrary {
 
 using SystemProcedure = void (*)();
 
@@ -21,4 +21,4 @@ template <typename Function>
     return reinterpret_cast<Function>(LoadSystemProcedure(library, name));
 }
 
-} // namespace platform
+} // namespace systemlibrary
