@@ -6,9 +6,10 @@
 # against one warm Wine server. Each round starts both, the one first in odd
 # rounds and the other in even ones, so that a drift of the machine's load
 # weighs on both alike; the figures are the medians of the rounds' ratios
-# and differences. Before the rounds every top-level window of the floor,
-# hidden ones included, is checked against the wizard's, so the floor cannot
-# drift from it: the benchmark does not run while they differ.
+# and differences (bench/measure-startup.sh, shared with startup.sh). Before
+# the rounds every top-level window of the floor, hidden ones included, is
+# checked against the wizard's, so the floor cannot drift from it: the
+# benchmark does not run while they differ.
 # Usage: bench/windows-startup.sh [ROUNDS]   (default 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
