@@ -20,7 +20,7 @@ build=build/bench
 stage=$PWD/build/bench-stage
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRICORY_BUILD_TESTS=OFF \
     -DCMAKE_INSTALL_PREFIX="$stage" >/dev/null
-cmake --build "$build" >/dev/null
+cmake --build "$build" -j "${PRICORY_JOBS:-6}" >/dev/null
 cmake --install "$build" >/dev/null
 
 work=$(mktemp -d)
@@ -44,6 +44,6 @@ echo "start to first window (median of $rounds): pricory ${p} ms, empty window $
     "ratio $(printf '%.2f' "$(startup_ratio 1)")"
 echo "peak memory (median): pricory ${pm} kB, empty window ${em} kB," \
     "difference $(startup_more 1) kB"
-echo "one line of text: ${t} ms, ${tm} kB; pricory to it: ratio $(printf '%.2f' "$(startup_ratio 2)")," \
-    "difference $(startup_more 2) kB"
+echo "one line of text: ${t} ms, ${tm} kB; pricory to it:" \
+    "ratio $(printf '%.2f' "$(startup_ratio 2)"), difference $(startup_more 2) kB"
 echo "libraries pricory maps beyond the empty window's: $(startup_libraries_beyond 1)"
