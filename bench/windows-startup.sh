@@ -6,9 +6,10 @@
 # against one warm Wine server. Each round starts both, the one first in odd
 # rounds and the other in even ones, so that a drift of the machine's load
 # weighs on both alike; the figures are the medians of the rounds' ratios
-# and differences. Before the rounds every top-level window of the floor,
-# hidden ones included, is checked against the wizard's, so the floor cannot
-# drift from it: the benchmark does not run while they differ.
+# and differences (bench/measure-startup.sh, shared with startup.sh). Before
+# the rounds every top-level window of the floor, hidden ones included, is
+# checked against the wizard's, so the floor cannot drift from it: the
+# benchmark does not run while they differ.
 # Usage: bench/windows-startup.sh [ROUNDS]   (default 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -60,63 +61,40 @@ cmake --install "$build" --prefix "$install_dir" >/dev/null
 printf '[Settings]\r\nmain dir=%s\r\n' "$install_dir_windows" \
     >"$WINEPREFIX/drive_c/windows/pricory.ini"
 
-libraries() { # PID: the Windows DLLs mapped into the process, one a line
+. bench/measure-startup.sh
+startup_work=$work
+startup_map_watch=$map_watch
+startup_timeout=60
+
+startup_libraries() { # PID: the Windows DLLs mapped into the process, one a line
     grep -io '/[^ ]*\.dll$' "/proc/$1/maps" | xargs -r -n1 basename | sort -u
 }
 
 # Wine's loader replaces itself with the program in the same process, which
 # takes the exe's name: the process started is the one to read, and that is
 # checked rather than assumed.
-check_process() { # PID EXE
+startup_check() { # PID wine EXE...
     local comm
     comm=$(cat "/proc/$1/comm" 2>/dev/null || true)
     local name
-    name=$(basename "$2")
+    name=$(basename "$3")
     if [ "$comm" != "${name:0:15}" ]; then
-        echo "windows-startup.sh: process $1 is \"$comm\", not $name" >&2
-        exit 1
+        startup_fail "process $1 is \"$comm\", not $name"
     fi
 }
 
-measure() { # TITLE EXE [ARGUMENT]: prints "milliseconds peak-kB width height"
-    local title=$1 exe=$2
-    shift 2
-    local start mapped width height window pid hwm
-    timeout 60 "$map_watch" --details "$title" >"$work/map" &
-    local watch=$!
-    until grep -q '^ready$' "$work/map" 2>/dev/null; do
-        kill -0 "$watch" 2>/dev/null || {
-            echo "windows-startup.sh: map_watch did not start" >&2
-            exit 1
-        }
-        sleep 0.005
-    done
-    start=$(date +%s%N)
-    wine "$exe" "$@" >/dev/null 2>&1 </dev/null &
-    pid=$!
-    if ! wait "$watch"; then
-        echo "windows-startup.sh: no window named $title appeared" >&2
-        kill "$pid" 2>/dev/null || true
-        exit 1
-    fi
-    read -r mapped width height window < <(tail -n 1 "$work/map")
-    check_process "$pid" "$exe"
-    sleep 0.3 # let it finish painting before its peak is read
-    hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-    libraries "$pid" >"$work/libraries.$title"
-    # Closed as a user closes it; one that does not go is stopped.
-    "$map_watch" --close "$window"
+# Closed as a user closes it; one that does not go is stopped.
+startup_stop() { # PID WINDOW TITLE
+    "$map_watch" --close "$2"
     for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
+        kill -0 "$1" 2>/dev/null || break
         sleep 0.02
     done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "windows-startup.sh: $title did not close when asked" >&2
-        kill "$pid" 2>/dev/null || true
+    if kill -0 "$1" 2>/dev/null; then
+        echo "windows-startup.sh: $3 did not close when asked" >&2
+        kill "$1" 2>/dev/null || true
     fi
-    wait "$pid" 2>/dev/null || true
-    awk -v a="$start" -v b="$mapped" -v m="$hwm" -v w="$width" -v h="$height" \
-        'BEGIN {printf "%.1f %d %d %d\n", (b - a) / 1e6, m, w, h}'
+    wait "$1" 2>/dev/null || true
 }
 
 # The windows a program has made once its main window shows, hidden ones
@@ -136,10 +114,6 @@ window_tree() { # TITLE EXE
     printf '%s\n' "$tree"
 }
 
-median() { # FILE COLUMN
-    sort -g -k"$2" "$1" | awk -v k="$2" '{a[NR]=$k} END {print a[int((NR+1)/2)]}'
-}
-
 pricory=$install_dir/pricory.exe
 floor=$build/bin/floor_window.exe
 window_tree Pricory "$pricory" >"$work/tree.pricory"
@@ -151,48 +125,29 @@ if ! diff -u "$work/tree.pricory" "$work/tree.floor" >"$work/tree.diff"; then
     exit 1
 fi
 
+startup_program pricory.exe Pricory wine "$pricory"
+startup_program floor FloorWindow wine "$floor"
+
 # One round of each, not counted: the first start after the server's reads
 # every DLL from disk.
-measure Pricory "$pricory" >/dev/null
-measure FloorWindow "$floor" >/dev/null
-
-: >"$work/pricory"
-: >"$work/floor"
-: >"$work/rounds"
-printf '%5s  %-20s %-20s %6s %9s\n' round "pricory.exe ms / kB" "floor ms / kB" ratio "kB more"
-for round in $(seq "$rounds"); do
-    if [ $((round % 2)) -eq 1 ]; then
-        measure Pricory "$pricory" >>"$work/pricory"
-        measure FloorWindow "$floor" >>"$work/floor"
-    else
-        measure FloorWindow "$floor" >>"$work/floor"
-        measure Pricory "$pricory" >>"$work/pricory"
-    fi
-    read -r p pm _ < <(tail -n 1 "$work/pricory")
-    read -r f fm _ < <(tail -n 1 "$work/floor")
-    awk -v p="$p" -v f="$f" -v pm="$pm" -v fm="$fm" 'BEGIN {printf "%.4f %d\n", p / f, pm - fm}' \
-        >>"$work/rounds"
-    read -r ratio more < <(tail -n 1 "$work/rounds")
-    printf '%5d  %7.1f / %-10d %7.1f / %-10d %6.3f %9d\n' "$round" "$p" "$pm" "$f" "$fm" \
-        "$ratio" "$more"
-done
+startup_warm_up
+startup_rounds "$rounds"
 
 # The main window, not a helper of the same name: it has the floor's size.
-sizes=$(cat "$work/pricory" "$work/floor" | awk '{print $3 "x" $4}' | sort -u)
+sizes=$(startup_sizes)
 if [ "$(echo "$sizes" | wc -l)" -ne 1 ]; then
     echo "windows-startup.sh: the windows mapped were not all of one size: $(xargs <<<"$sizes")" >&2
     exit 1
 fi
 
-ratio=$(median "$work/rounds" 1)
-more=$(median "$work/rounds" 2)
+ratio=$(startup_ratio 1)
+more=$(startup_more 1)
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN {print (v <= limit ? "met" : "NOT MET")}'; }
 echo "windows of ${sizes} (frame included) mapped, $rounds rounds, the same windows in both"
-echo "start to main window: pricory.exe $(median "$work/pricory" 1) ms," \
-    "floor $(median "$work/floor" 1) ms (medians); median of the rounds' ratios" \
+echo "start to main window: pricory.exe $(startup_time 0) ms," \
+    "floor $(startup_time 1) ms (medians); median of the rounds' ratios" \
     "$(printf '%.3f' "$ratio") (target at most 1.03: $(verdict "$ratio" 1.03))"
-echo "peak memory: pricory.exe $(median "$work/pricory" 2) kB, floor $(median "$work/floor" 2) kB" \
+echo "peak memory: pricory.exe $(startup_memory 0) kB, floor $(startup_memory 1) kB" \
     "(medians); median of the rounds' differences $more kB" \
     "(target at most 1536 kB: $(verdict "$more" 1536))"
-echo "DLLs pricory.exe maps beyond the floor's:" \
-    "$(comm -23 "$work/libraries.Pricory" "$work/libraries.FloorWindow" | xargs)"
+echo "DLLs pricory.exe maps beyond the floor's: $(startup_libraries_beyond 1)"

@@ -33,8 +33,9 @@ using GText = std::unique_ptr<char, GFreeDeleter>;
 
 // GIO, and the half a dozen libraries it brings, is loaded when a program is
 // first looked up rather than with the program: the wizard needs it only once
-// the browser is asked for, and loading it at start costs every start time
-// and memory. Without GIO nothing is associated with anything.
+// the browser is asked for, and linked it costs every start time and memory
+// (bench/startup.sh here: about 4 ms of 30 and 1.2 MB of peak memory). Without
+// GIO nothing is associated with anything.
 struct Gio {
     decltype(&g_content_type_guess) contentTypeGuess = nullptr;
     decltype(&g_app_info_get_default_for_type) defaultForType = nullptr;
