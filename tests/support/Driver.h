@@ -96,7 +96,10 @@ struct WindowState {
     AccessibleRole accessibleRole = AccessibleRole::Other;
 };
 
+// Enter is the numeric keypad's, Return the main keyboard's.
 enum class Key { Tab, BackTab, Return, Enter, Escape, F1, Delete, Space };
+// A key held while another is pressed.
+enum class Modifier { Shift, Control };
 
 enum class BoxIcon { None, Warning, Error, Other };
 
@@ -161,6 +164,7 @@ public:
     virtual void Select(std::string_view window, std::string_view control, int from, int to) = 0;
     // Keys to whatever has the keyboard.
     virtual void Press(Key key) = 0;
+    virtual void PressWith(Modifier modifier, Key key) = 0;
     virtual void PressAlt(char letter) = 0;
     virtual void TypeKeys(std::string_view text) = 0;
 

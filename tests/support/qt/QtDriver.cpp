@@ -1,4 +1,4 @@
-#include "../../toolkit/ScreenReading.h"
+#include "../../toolkit/qt/ScreenReading.h"
 #include "support/Driver.h"
 #include "support/GuiTest.h"
 #include "toolkit/qt/QtForm.h"
@@ -389,36 +389,10 @@ public:
         }
     }
 
-    void Press(Key key) override {
-        QWidget* target = KeyboardTarget();
-        if (!target)
-            return;
-        switch (key) {
-        case Key::Tab:
-            QTest::keyClick(target, Qt::Key_Tab);
-            break;
-        case Key::BackTab:
-            QTest::keyClick(target, Qt::Key_Tab, Qt::ShiftModifier);
-            break;
-        case Key::Return:
-            QTest::keyClick(target, Qt::Key_Return);
-            break;
-        case Key::Enter:
-            QTest::keyClick(target, Qt::Key_Enter);
-            break;
-        case Key::Escape:
-            QTest::keyClick(target, Qt::Key_Escape);
-            break;
-        case Key::F1:
-            QTest::keyClick(target, Qt::Key_F1);
-            break;
-        case Key::Delete:
-            QTest::keyClick(target, Qt::Key_Delete);
-            break;
-        case Key::Space:
-            QTest::keyClick(target, Qt::Key_Space);
-            break;
-        }
+    void Press(Key key) override { KeyClick(Qt::NoModifier, key); }
+
+    void PressWith(Modifier modifier, Key key) override {
+        KeyClick(modifier == Modifier::Shift ? Qt::ShiftModifier : Qt::ControlModifier, key);
     }
 
     void PressAlt(char letter) override {
@@ -519,6 +493,38 @@ public:
     void Pause(int ms) override { QTest::qWait(ms); }
 
 private:
+    static void KeyClick(Qt::KeyboardModifiers modifiers, Key key) {
+        QWidget* target = KeyboardTarget();
+        if (!target)
+            return;
+        switch (key) {
+        case Key::Tab:
+            QTest::keyClick(target, Qt::Key_Tab, modifiers);
+            break;
+        case Key::BackTab:
+            QTest::keyClick(target, Qt::Key_Tab, modifiers | Qt::ShiftModifier);
+            break;
+        case Key::Return:
+            QTest::keyClick(target, Qt::Key_Return, modifiers);
+            break;
+        case Key::Enter:
+            QTest::keyClick(target, Qt::Key_Enter, modifiers | Qt::KeypadModifier);
+            break;
+        case Key::Escape:
+            QTest::keyClick(target, Qt::Key_Escape, modifiers);
+            break;
+        case Key::F1:
+            QTest::keyClick(target, Qt::Key_F1, modifiers);
+            break;
+        case Key::Delete:
+            QTest::keyClick(target, Qt::Key_Delete, modifiers);
+            break;
+        case Key::Space:
+            QTest::keyClick(target, Qt::Key_Space, modifiers);
+            break;
+        }
+    }
+
     std::shared_ptr<int> pending_ = std::make_shared<int>(0);
 };
 

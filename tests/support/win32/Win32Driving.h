@@ -75,6 +75,7 @@ public:
                   std::string_view text) override;
     void Select(std::string_view window, std::string_view control, int from, int to) override;
     void Press(Key key) override;
+    void PressWith(Modifier modifier, Key key) override;
     void PressAlt(char letter) override;
     void TypeKeys(std::string_view text) override;
 

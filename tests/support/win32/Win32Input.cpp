@@ -71,6 +71,33 @@ void KeyThroughInput(WORD key, std::vector<WORD> modifiers = {}) {
         win32test::Key(*app, key, std::move(modifiers));
 }
 
+// The system's key for one of the driver's; the keypad's Enter is the
+// same key as Return here.
+WORD VirtualKeyOf(Key key) {
+    switch (key) {
+    case Key::Tab:
+    case Key::BackTab:
+        return VK_TAB;
+    case Key::Return:
+    case Key::Enter:
+        return VK_RETURN;
+    case Key::Escape:
+        return VK_ESCAPE;
+    case Key::F1:
+        return VK_F1;
+    case Key::Delete:
+        return VK_DELETE;
+    case Key::Space:
+        return VK_SPACE;
+    }
+    return 0;
+}
+
+// The modifiers a key of the driver's is itself pressed with.
+std::vector<WORD> HeldWith(Key key) {
+    return key == Key::BackTab ? std::vector<WORD>{VK_SHIFT} : std::vector<WORD>{};
+}
+
 } // namespace
 
 bool Win32Driver::ShowAndActivate(std::string_view window) {
@@ -144,30 +171,13 @@ void Win32Driver::Select(std::string_view window, std::string_view control, int 
 }
 
 void Win32Driver::Press(Key key) {
-    switch (key) {
-    case Key::Tab:
-        KeyThroughInput(VK_TAB);
-        break;
-    case Key::BackTab:
-        KeyThroughInput(VK_TAB, {VK_SHIFT});
-        break;
-    case Key::Return:
-    case Key::Enter:
-        KeyThroughInput(VK_RETURN);
-        break;
-    case Key::Escape:
-        KeyThroughInput(VK_ESCAPE);
-        break;
-    case Key::F1:
-        KeyThroughInput(VK_F1);
-        break;
-    case Key::Delete:
-        KeyThroughInput(VK_DELETE);
-        break;
-    case Key::Space:
-        KeyThroughInput(VK_SPACE);
-        break;
-    }
+    KeyThroughInput(VirtualKeyOf(key), HeldWith(key));
+}
+
+void Win32Driver::PressWith(Modifier modifier, Key key) {
+    std::vector<WORD> modifiers = HeldWith(key);
+    modifiers.push_back(modifier == Modifier::Shift ? VK_SHIFT : VK_CONTROL);
+    KeyThroughInput(VirtualKeyOf(key), std::move(modifiers));
 }
 
 void Win32Driver::PressAlt(char letter) {

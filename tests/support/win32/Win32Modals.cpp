@@ -182,9 +182,12 @@ void Win32Driver::AnswerNextMessage(std::function<void(const MessageSeen&)> seen
             CloseModal(modal);
             return true;
         }
-        const auto texts = win32test::StaticTexts(modal);
-        seen({win32test::TextOf(modal), texts.empty() ? "" : texts.front(), IconOf(modal),
-              win32test::ButtonsOf(modal)});
+        // Every text the box shows, one a line: a text of its own is no
+        // part of the message.
+        std::string text;
+        for (const std::string& shown : win32test::StaticTexts(modal))
+            text += (text.empty() ? "" : "\n") + shown;
+        seen({win32test::TextOf(modal), text, IconOf(modal), win32test::ButtonsOf(modal)});
         PostMessageA(modal, WM_COMMAND, IDOK, 0);
         return true;
     });

@@ -490,44 +490,6 @@ TEST_F(ToolkitTest, TheFirstControlInTabOrderHasTheFocusAtFirst) {
     EXPECT_EQ(FocusName(), "EditPath");
 }
 
-TEST_F(ToolkitTest, TabWalksContainersInTheirOwnTabOrder) {
-    ShowActive(mainWindow);
-    mainWindow.Find("EditTop").SetFocus();
-    const std::vector<std::string> forward{"EditTop",     "EditOther",   "EditName",  "CheckOne",
-                                           "RadioB", // only the selected radio button is a stop
-                                           "ButtonInner", "ButtonAfter", "ButtonAct", "ButtonNext",
-                                           "ButtonAmp", // the disabled one is passed over
-                                           "EditTop"};
-    std::vector<std::string> walk{FocusName()};
-    for (std::size_t i = 1; i < forward.size(); ++i) {
-        Key(Qt::Key_Tab);
-        walk.push_back(FocusName());
-    }
-    EXPECT_EQ(walk, forward);
-    std::vector<std::string> back{FocusName()};
-    for (std::size_t i = 1; i < forward.size(); ++i) {
-        Key(Qt::Key_Backtab, Qt::ShiftModifier);
-        back.push_back(FocusName());
-    }
-    EXPECT_EQ(back, std::vector<std::string>(forward.rbegin(), forward.rend()));
-
-    // Selecting the other radio button makes it the stop.
-    mainWindow.Get<toolkit::RadioButton>("RadioA").SetChecked(true);
-    mainWindow.Find("CheckOne").SetFocus();
-    Key(Qt::Key_Tab);
-    EXPECT_EQ(FocusName(), "RadioA");
-    // The controls of a hidden page are no stops; those of the shown one are.
-    auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
-    pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageTwo"));
-    mainWindow.Find("ButtonAmp").SetFocus();
-    std::vector<std::string> second;
-    for (int i = 0; i < 4; ++i) {
-        Key(Qt::Key_Tab);
-        second.push_back(FocusName());
-    }
-    EXPECT_EQ(second, (std::vector<std::string>{"Memo", "ButtonCopy", "ButtonAct", "ButtonNext"}));
-}
-
 TEST_F(ToolkitTest, TheClientAreaFollowsTheWindowsSize) {
     ShowActive(mainWindow);
     for (const QSize size : {QSize(640, 480), QSize(420, 300), QSize(1000, 310)}) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestForms.h"
+#include "toolkit/TestForms.h"
 #include "support/GuiTest.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/qt/QtAccess.h"
