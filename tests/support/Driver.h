@@ -109,6 +109,8 @@ struct MessageSeen {
     std::string text;
     BoxIcon icon = BoxIcon::None;
     int buttons = 0;
+    std::string owner; // the form name of the window it stands over; empty for none
+    Modality modality = Modality::None;
 };
 
 // The file chooser as the user saw it.

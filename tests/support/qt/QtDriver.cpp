@@ -413,8 +413,14 @@ public:
                 modal->close();
                 return true;
             }
+            const QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            const Modality modality =
+                box->windowModality() == Qt::WindowModal        ? Modality::OverItsOwner
+                : box->windowModality() == Qt::ApplicationModal ? Modality::OverTheApplication
+                                                                : Modality::None;
             seen({box->windowTitle().toStdString(), box->text().toStdString(), IconOf(*box),
-                  static_cast<int>(box->buttons().size())});
+                  static_cast<int>(box->buttons().size()),
+                  owner ? owner->objectName().toStdString() : "", modality});
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 QTest::mouseClick(ok, Qt::LeftButton);
             else

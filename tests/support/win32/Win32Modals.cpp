@@ -22,6 +22,24 @@ bool IsChooser(HWND w) {
     return GetDlgItem(w, ChooserNameCombo) || GetDlgItem(w, ChooserNameEdit);
 }
 
+// The form name of the program's window a box stands over; empty for none.
+std::string OwnerName(HWND box) {
+    HWND owner = GetWindow(box, GW_OWNER);
+    toolkit::Form* form = owner ? FormOfWindow(owner) : nullptr;
+    return form ? form->Name() : "";
+}
+
+// A box over its owner takes the owner's input away; one without an owner
+// takes every shown window's of the program.
+Modality ModalityOf(HWND box) {
+    if (HWND owner = GetWindow(box, GW_OWNER))
+        return IsWindowEnabled(owner) ? Modality::None : Modality::OverItsOwner;
+    for (HWND w : TopWindowsOfThisThread())
+        if (w != box && FormOfWindow(w) && IsWindowVisible(w) && IsWindowEnabled(w))
+            return Modality::None;
+    return Modality::OverTheApplication;
+}
+
 } // namespace
 
 // The modal windows open now: the system's boxes and choosers, and the
@@ -187,7 +205,8 @@ void Win32Driver::AnswerNextMessage(std::function<void(const MessageSeen&)> seen
         std::string text;
         for (const std::string& shown : win32test::StaticTexts(modal))
             text += (text.empty() ? "" : "\n") + shown;
-        seen({win32test::TextOf(modal), text, IconOf(modal), win32test::ButtonsOf(modal)});
+        seen({win32test::TextOf(modal), text, IconOf(modal), win32test::ButtonsOf(modal),
+              OwnerName(modal), ModalityOf(modal)});
         PostMessageA(modal, WM_COMMAND, IDOK, 0);
         return true;
     });

@@ -21,7 +21,7 @@ using testsupport::WaitFor;
 using testsupport::WhenModal;
 using testsupport::WhenModalWindow;
 
-class ModalTest : public ToolkitTest {
+class QtModalTest : public ToolkitTest {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
@@ -56,36 +56,9 @@ protected:
     }
 };
 
-TEST_F(ModalTest, TheModalRunEndsWithTheResultItWasGiven) {
-    dialog.Get<toolkit::Button>("ButtonOk").OnClick = [&] {
-        dialog.SetModalResult(toolkit::ModalResultOk);
-    };
-    const struct {
-        const char* how;
-        std::function<void(QWidget*)> close;
-        int result;
-    } cases[] = {
-        {"a handler sets it", [](QWidget*) { Click(testsupport::Widget("ButtonOk")); }, 1},
-        {"a button holds it", [](QWidget*) { Click(testsupport::Widget("ButtonSeven")); }, 7},
-        {"the Cancel button", [](QWidget*) { Click(testsupport::Widget("ButtonCancel")); }, 2},
-        {"the close box", [](QWidget* d) { d->close(); }, toolkit::ModalResultCancel},
-        {"Close()", [this](QWidget*) { dialog.Close(); }, toolkit::ModalResultCancel},
-        {"Enter on a focused button",
-         [](QWidget*) {
-             testsupport::Widget("ButtonSeven")->setFocus();
-             QTest::keyClick(testsupport::Widget("ButtonSeven"), Qt::Key_Return);
-         },
-         7},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(RunDialog(c.close), c.result) << c.how;
-        EXPECT_FALSE(dialog.Visible()) << c.how;
-        EXPECT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
-        EXPECT_TRUE(mainWindow.Visible()) << "closing a dialog leaves the program running";
-    }
-}
-
-TEST_F(ModalTest, TheDialogIsModalToTheMainWindowOnly) {
+// Modal to its owner as Qt has it: window-modal, in front of it, and the
+// window system's clicks on the owner blocked while it runs.
+TEST_F(QtModalTest, TheDialogIsWindowModalOverTheMainWindow) {
     toolkit::Form& viewer = app->CreateForm(ViewerDescription());
     int viewerClicks = 0;
     int mainClicks = 0;
@@ -114,203 +87,37 @@ TEST_F(ModalTest, TheDialogIsModalToTheMainWindowOnly) {
     EXPECT_EQ(mainClicks, 1);
 }
 
-TEST_F(ModalTest, OnShowRunsEachTimeBeforeTheWindowIsVisible) {
-    std::vector<bool> visibleAtShow;
-    dialog.OnShow = [&] {
-        visibleAtShow.push_back(dialog.Visible());
-        dialog.Get<toolkit::Edit>("EditPath")
-            .SetText("shown " + std::to_string(visibleAtShow.size()));
+// The boxes show their texts as plain text, never as markup, with one OK
+// button, over the window they belong to.
+TEST_F(QtModalTest, MessageBoxesArePlainTextWithAnOkButton) {
+    mainWindow.Get<toolkit::Button>("ButtonAct").OnClick = [] {
+        throw std::runtime_error("the first press <failed> & stopped");
     };
-    for (int i = 1; i <= 2; ++i) {
-        RunDialog([&, i](QWidget*) {
-            EXPECT_EQ(dialog.Get<toolkit::Edit>("EditPath").Text(), "shown " + std::to_string(i));
-            dialog.Close();
-        });
-    }
-    dialog.Show();
-    dialog.Show(); // already visible: not shown again
-    EXPECT_EQ(visibleAtShow, (std::vector<bool>{false, false, false}));
-}
-
-TEST_F(ModalTest, AVisibleWindowCannotBeMadeModal) {
-    dialog.Show();
-    EXPECT_THROW((void)dialog.ShowModal(), std::logic_error);
-    EXPECT_TRUE(dialog.Visible());
-}
-
-TEST_F(ModalTest, EscapeLeavesTheDialogOpenAndEnterInAnEditPressesNothing) {
-    int okClicks = 0;
-    dialog.Get<toolkit::Button>("ButtonOk").OnClick = [&] {
-        ++okClicks;
+    const std::function<void()> opens[] = {
+        [] { Click(testsupport::Widget("ButtonAct")); },
+        [&] {
+            app->ShowMessage(mainWindow, "You must enter <this>.", "A Caption",
+                             toolkit::MessageIcon::Warning);
+        },
     };
-    bool stillOpen = false;
-    const int result = RunDialog([&](QWidget* d) {
-        QWidget* edit = testsupport::Widget("EditPath");
-        edit->setFocus();
-        QTest::keyClicks(edit, "typed");
-        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
-            QTest::keyClick(edit, key);
-        QTest::keyClick(d, Qt::Key_Escape);
-        QTest::qWait(100);
-        stillOpen = d->isVisible() && QApplication::activeModalWidget() == d;
-        EXPECT_EQ(okClicks, 0);
-        EXPECT_EQ(dialog.Get<toolkit::Edit>("EditPath").Text(), "typed");
-        Click(testsupport::Widget("ButtonSeven"));
-    });
-    EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(result, 7);
-}
-
-TEST_F(ModalTest, FocusComesBackWhereItWasWhenTheDialogClosed) {
-    // The dialog is modal a moment before the window system activates it
-    // and its focus is placed: ask only once it has the keyboard.
-    RunDialog([&](QWidget* d) {
-        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == d; }));
-        EXPECT_EQ(FocusName(), "EditPath");
-        Click(testsupport::Widget("ButtonCancel"));
-    });
-    RunDialog([&](QWidget* d) {
-        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == d; }));
-        EXPECT_EQ(FocusName(), "ButtonCancel");
-        dialog.Close();
-    });
-    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == Of(mainWindow); }))
-        << "the main window has the keyboard again";
-}
-
-TEST_F(ModalTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
-    int calls = 0;
-    auto& act = mainWindow.Get<toolkit::Button>("ButtonAct");
-    act.OnClick = [&] {
-        if (++calls == 1)
-            throw std::runtime_error("the first press <failed> & stopped");
-    };
-    bool shown = false;
-    WhenModal([&](QWidget*) {
-        QMessageBox* box = OpenMessageBox();
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle().toStdString(), "Toolkit Test");
-        EXPECT_EQ(box->text().toStdString(), "the first press <failed> & stopped");
-        EXPECT_EQ(box->textFormat(), Qt::PlainText);
-        EXPECT_EQ(box->icon(), QMessageBox::Critical);
-        EXPECT_EQ(box->buttons().size(), 1);
-        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-        EXPECT_EQ(box->parentWidget(), Of(mainWindow)) << "owned by the active window";
-        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-        shown = true;
-        box->button(QMessageBox::Ok)->click();
-    });
-    Click(testsupport::Widget("ButtonAct"));
-    ASSERT_TRUE(WaitFor([&] { return shown && !QApplication::activeModalWidget(); }));
-    Click(testsupport::Widget("ButtonAct"));
-    EXPECT_EQ(calls, 2) << "the button still works";
-}
-
-TEST_F(ModalTest, EveryHandlerIsGuarded) {
-    struct Case {
-        const char* handler;
-        std::function<void()> arm;
-        std::function<void()> fire;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"OnClick",
-         [&] {
-             mainWindow.Get<toolkit::Button>("ButtonNext").OnClick = [] {
-                 throw std::runtime_error("from OnClick");
-             };
-         },
-         [] { QTest::mouseClick(testsupport::Widget("ButtonNext"), Qt::LeftButton); },
-         "from OnClick"},
-        {"OnEnter",
-         [&] {
-             mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
-                 mainWindow.Get<toolkit::TabSheet>("PageTwo"));
-             mainWindow.Get<toolkit::Memo>("Memo").OnEnter = [] {
-                 throw std::length_error("from OnEnter");
-             };
-         },
-         [&] { mainWindow.Find("Memo").SetFocus(); }, "from OnEnter"},
-        {"OnShow",
-         [&] {
-             dialog.OnShow = [] {
-                 throw std::invalid_argument("from OnShow");
-             };
-         },
-         [&] { dialog.Show(); }, "from OnShow"},
-        {"not a standard exception",
-         [&] {
-             mainWindow.Get<toolkit::Button>("ButtonAct").OnClick = [] {
-                 throw 42;
-             };
-         },
-         [] { QTest::mouseClick(testsupport::Widget("ButtonAct"), Qt::LeftButton); },
-         "An unexpected error occurred."},
-    };
-    for (const Case& c : cases) {
-        c.arm();
-        std::string text;
+    for (const auto& open : opens) {
+        bool shown = false;
         WhenModal([&](QWidget*) {
             QMessageBox* box = OpenMessageBox();
             ASSERT_NE(box, nullptr);
-            text = box->text().toStdString();
-            box->accept();
-        });
-        c.fire();
-        EXPECT_TRUE(WaitFor([&] { return !text.empty() && !QApplication::activeModalWidget(); }))
-            << c.handler;
-        EXPECT_EQ(text, c.message) << c.handler;
-    }
-    EXPECT_TRUE(dialog.Visible()) << "a failing OnShow does not keep the window hidden";
-}
-
-TEST_F(ModalTest, ShowExceptionWithoutAWindowIsModalToTheApplication) {
-    mainWindow.Close();
-    ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == nullptr; }));
-    bool shown = false;
-    WhenModal([&](QWidget*) {
-        QMessageBox* box = OpenMessageBox();
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->parentWidget(), nullptr);
-        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(box->windowTitle(), "Toolkit Test");
-        EXPECT_EQ(box->text(), "at start");
-        shown = true;
-        box->accept();
-    });
-    app->ShowException(std::runtime_error("at start"));
-    EXPECT_TRUE(shown);
-}
-
-TEST_F(ModalTest, MessageBoxesHaveTheirOwnerCaptionAndIcon) {
-    const struct {
-        toolkit::MessageIcon icon;
-        QMessageBox::Icon qtIcon;
-    } cases[] = {{toolkit::MessageIcon::Warning, QMessageBox::Warning},
-                 {toolkit::MessageIcon::None, QMessageBox::NoIcon}};
-    for (const auto& c : cases) {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->text(), "You must enter <this>.");
             EXPECT_EQ(box->textFormat(), Qt::PlainText);
-            EXPECT_EQ(box->windowTitle(), "A Caption");
-            EXPECT_EQ(box->icon(), c.qtIcon);
             EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
             EXPECT_EQ(box->parentWidget(), Of(mainWindow));
             EXPECT_EQ(box->windowModality(), Qt::WindowModal);
             shown = true;
             box->button(QMessageBox::Ok)->click();
         });
-        app->ShowMessage(mainWindow, "You must enter <this>.", "A Caption", c.icon);
-        EXPECT_TRUE(shown);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        open();
+        EXPECT_TRUE(WaitFor([&] { return shown && !QApplication::activeModalWidget(); }));
     }
 }
 
-TEST_F(ModalTest, TheFileChooserAcceptsTypedNamesAndStartsWhereItWasTold) {
+TEST_F(QtModalTest, TheFileChooserAcceptsTypedNamesAndStartsWhereItWasTold) {
     testsupport::TempDir dir;
     testsupport::WriteFile(dir / "program", "");
     testsupport::WriteFile(dir / "other.txt", "");
@@ -393,12 +200,6 @@ TEST_F(ModalTest, TheFileChooserAcceptsTypedNamesAndStartsWhereItWasTold) {
                                     dir / "program"),
               std::optional<std::string>{dir / "program"});
     QDir::setCurrent(formerFolder);
-}
-
-TEST_F(ModalTest, TerminatingEndsAModalRunAsACancel) {
-    const int result = RunDialog([&](QWidget*) { app->Terminate(); });
-    EXPECT_EQ(result, toolkit::ModalResultCancel);
-    EXPECT_FALSE(dialog.Visible());
 }
 
 } // namespace
