@@ -97,7 +97,7 @@ struct WindowState {
 };
 
 // Enter is the numeric keypad's, Return the main keyboard's.
-enum class Key { Tab, BackTab, Return, Enter, Escape, F1, Delete, Space };
+enum class Key { Tab, BackTab, Return, Enter, Escape, F1, Delete, Backspace, Space };
 // A key held while another is pressed.
 enum class Modifier { Shift, Control };
 
@@ -190,6 +190,8 @@ public:
     // The clipboard's text, as the bytes a paste would give.
     [[nodiscard]] virtual std::string Clipboard() = 0;
     virtual void ClearClipboard() = 0;
+    // As another program would put the text there.
+    virtual void SetClipboard(const std::string& text) = 0;
 
     // Runs step from inside the event loop once it runs (after delayMs).
     virtual void Soon(std::function<void()> step, int delayMs = 0) = 0;

@@ -489,6 +489,9 @@ public:
 
     std::string Clipboard() override { return QGuiApplication::clipboard()->text().toStdString(); }
     void ClearClipboard() override { QGuiApplication::clipboard()->clear(); }
+    void SetClipboard(const std::string& text) override {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    }
 
     void Soon(std::function<void()> step, int delayMs) override {
         QTimer::singleShot(delayMs, qApp, std::move(step));
@@ -524,6 +527,9 @@ private:
             break;
         case Key::Delete:
             QTest::keyClick(target, Qt::Key_Delete, modifiers);
+            break;
+        case Key::Backspace:
+            QTest::keyClick(target, Qt::Key_Backspace, modifiers);
             break;
         case Key::Space:
             QTest::keyClick(target, Qt::Key_Space, modifiers);

@@ -50,6 +50,10 @@ void Win32Driver::ClearClipboard() {
     }
 }
 
+void Win32Driver::SetClipboard(const std::string& text) {
+    win32test::SetClipboardText(text);
+}
+
 void Win32Driver::Soon(std::function<void()> step, int delayMs) {
     Later(std::move(step), delayMs);
 }

@@ -90,6 +90,7 @@ public:
     // Win32Driver.cpp
     std::string Clipboard() override;
     void ClearClipboard() override;
+    void SetClipboard(const std::string& text) override;
     void Soon(std::function<void()> step, int delayMs) override;
     bool WaitFor(const std::function<bool()>& condition, int timeoutMs) override;
     void Pause(int ms) override;

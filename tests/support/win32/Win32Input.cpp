@@ -87,6 +87,8 @@ WORD VirtualKeyOf(Key key) {
         return VK_F1;
     case Key::Delete:
         return VK_DELETE;
+    case Key::Backspace:
+        return VK_BACK;
     case Key::Space:
         return VK_SPACE;
     }

@@ -1,4 +1,5 @@
 #include "ToolkitFixture.h"
+#include "toolkit/MemoTexts.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -8,7 +9,7 @@
 namespace toolkittest {
 namespace {
 
-class MemoTest : public ToolkitTest {
+class QtMemoTest : public ToolkitTest {
 protected:
     toolkit::Memo& memo = mainWindow.Get<toolkit::Memo>("Memo");
     int entered = 0;
@@ -40,25 +41,9 @@ protected:
     }
 };
 
-const struct {
-    const char* what;
-    std::string text;
-    const char* shown; // as the box shows it
-} Texts[] = {
-    {"CR LF line ends", "<form>\r\n  <input>\r\n</form>\r\n", "<form>\n  <input>\n</form>\n"},
-    {"LF line ends", "one\ntwo\n", "one\ntwo\n"},
-    {"a lone CR", "one\rtwo", "one\ntwo"},
-    {"mixed, blank lines", "a\r\n\r\nb\n\nc\r\n", "a\n\nb\n\nc\n"},
-    {"no line end", "just one line", "just one line"},
-    {"empty", "", ""},
-    {"non-ASCII and a non-breaking space", "d\xC3\xA9j\xC3\xA0 vu\xC2\xA0!\r\n\xF0\x9F\x98\x80",
-     "d\xC3\xA9j\xC3\xA0 vu\xC2\xA0!\n\xF0\x9F\x98\x80"},
-};
-
-TEST_F(MemoTest, TextComesBackByteForByte) {
-    for (const auto& t : Texts) {
+TEST_F(QtMemoTest, TheBoxShowsEveryCharacterAsItIs) {
+    for (const MemoText& t : AllMemoTexts()) {
         memo.SetText(t.text);
-        EXPECT_EQ(memo.Text(), t.text) << t.what;
         EXPECT_EQ(Shown(), t.shown) << t.what;
     }
     // Not UTF-8: kept as given, shown with replacement characters.
@@ -68,42 +53,23 @@ TEST_F(MemoTest, TextComesBackByteForByte) {
     EXPECT_EQ(Box()->toPlainText(), QString::fromUtf8("caf\xEF\xBF\xBD\nna\xEF\xBF\xBDve"));
 }
 
-TEST_F(MemoTest, SelectAllAndCopyPutExactlyTheTextOnTheClipboard) {
-    for (const auto& t : Texts) {
-        if (t.text.empty())
-            continue;
-        memo.SetText(t.text);
-        QGuiApplication::clipboard()->setText("before");
-        memo.SelectAll();
-        EXPECT_EQ(memo.SelectedText(), t.text) << t.what;
-        EXPECT_TRUE(memo.CopyToClipboard());
-        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), t.text) << t.what;
-    }
-}
-
-TEST_F(MemoTest, APartOfTheSelectionKeepsTheTextsLineEnds) {
+// Positions count the characters as the box shows them: a line end is one,
+// a character beyond U+FFFF two.
+TEST_F(QtMemoTest, APartOfTheSelectionKeepsTheTextsLineEnds) {
     memo.SetText("ab\r\ncd\r\n\xC3\xA9\xF0\x9F\x98\x80z");
     Select(1, 5);
     EXPECT_EQ(memo.SelectedText(), "b\r\ncd");
     Select(5, 6);
     EXPECT_EQ(memo.SelectedText(), "\r\n");
-    // The box counts a character beyond U+FFFF twice.
     Select(6, 9);
     EXPECT_EQ(memo.SelectedText(), "\xC3\xA9\xF0\x9F\x98\x80");
-    Select(6, 6);
-    EXPECT_EQ(memo.SelectedText(), "");
-    QGuiApplication::clipboard()->setText("kept");
-    EXPECT_TRUE(memo.CopyToClipboard());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept") << "nothing selected, nothing copied";
     Select(1, 5);
     memo.SelectAll();
-    EXPECT_TRUE(memo.CopyToClipboard());
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), memo.Text());
     EXPECT_EQ(Box()->textCursor().selectedText().size(), Box()->toPlainText().size())
         << "the whole text is selected";
 }
 
-TEST_F(MemoTest, TheUsersOwnCopyGivesTheTextsBytesToo) {
+TEST_F(QtMemoTest, TheUsersOwnCopyGivesTheTextsBytesToo) {
     memo.SetText("<a>\r\n\xC2\xA0<b>\r\n");
     memo.SetFocus();
     memo.SelectAll();
@@ -115,45 +81,12 @@ TEST_F(MemoTest, TheUsersOwnCopyGivesTheTextsBytesToo) {
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "a>\r\n\xC2\xA0");
 }
 
-TEST_F(MemoTest, TheReadOnlyBoxTakesTheFocusAndTellsOfIt) {
-    // Shown, the window gives the focus to its first control: an entering.
-    EXPECT_EQ(FocusName(), "Memo");
-    EXPECT_EQ(entered, 1);
-    entered = 0;
-    memo.SetText("code\r\n");
+TEST_F(QtMemoTest, AClickInTheBoxGivesItTheFocusAndTellsOfIt) {
     mainWindow.Find("ButtonCopy").SetFocus();
-    ASSERT_EQ(entered, 0);
-    Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(FocusName(), "Memo");
-    EXPECT_EQ(entered, 1) << "by Tab";
-    Key(Qt::Key_Tab);
-    EXPECT_EQ(FocusName(), "ButtonCopy") << "Tab leaves the box rather than going in";
+    entered = 0;
     QTest::mouseClick(Box()->viewport(), Qt::LeftButton);
     EXPECT_EQ(FocusName(), "Memo");
-    EXPECT_EQ(entered, 2) << "by a click";
-    // Typing changes nothing.
-    QTest::keyClicks(Box(), "typed");
-    QTest::keyClick(Box(), Qt::Key_Delete);
-    QTest::keyClick(Box(), Qt::Key_Backspace);
-    EXPECT_EQ(memo.Text(), "code\r\n");
-    // Away to another window and back is no new entering.
-    toolkit::Form& viewer = app->CreateForm(ViewerDescription());
-    ShowActive(viewer);
-    ShowActive(mainWindow);
-    EXPECT_EQ(FocusName(), "Memo");
-    EXPECT_EQ(entered, 2);
-    memo.SetFocus();
-    EXPECT_EQ(entered, 2) << "it has the focus already";
-}
-
-TEST_F(MemoTest, OnEnterCanSelectAll) {
-    memo.OnEnter = [this] {
-        memo.SelectAll();
-    };
-    memo.SetText("line one\r\nline two\r\n");
-    mainWindow.Find("ButtonCopy").SetFocus();
-    Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(memo.SelectedText(), "line one\r\nline two\r\n");
+    EXPECT_EQ(entered, 1) << "by a click";
 }
 
 // An editable box gives back what the user made of the text, with the line
