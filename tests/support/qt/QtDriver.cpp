@@ -347,8 +347,18 @@ public:
     void Click(std::string_view window, std::string_view control) override {
         QWidget* w = Existing(window, control);
         // The pointer cannot reach a control that is not on the screen.
-        if (w && w->isVisible())
-            QTest::mouseClick(w, Qt::LeftButton);
+        if (!w || !w->isVisible())
+            return;
+        // A check box or a radio button takes a click on its mark or its
+        // text only, which may not reach its middle: the mark is clicked.
+        const bool check = qobject_cast<const QCheckBox*>(w) != nullptr;
+        if (check || qobject_cast<const QRadioButton*>(w)) {
+            const int mark = w->style()->pixelMetric(
+                check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(mark / 2 + 1, w->height() / 2));
+            return;
+        }
+        QTest::mouseClick(w, Qt::LeftButton);
     }
 
     void Focus(std::string_view window, std::string_view control) override {
