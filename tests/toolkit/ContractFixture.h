@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestForms.h"
+#include "Fixtures.h"
 #include "support/Driver.h"
 #include "toolkit/Toolkit.h"
 
@@ -23,15 +23,9 @@ protected:
     std::unique_ptr<testsupport::Driver> ui = testsupport::MakeDriver();
     toolkit::Form& mainWindow = app->CreateForm(MainDescription());
     toolkit::Form& dialog = app->CreateForm(DialogDescription());
-    std::vector<std::pair<std::string, int>> helpAsked;
+    HelpRequests helpAsked;
 
-    void SetUp() override {
-        app->SetTitle("Toolkit Test");
-        app->SetHelpFile("test.hlp>win");
-        app->SetHelpHandler([this](const std::string& file, int context) {
-            helpAsked.emplace_back(file, context);
-        });
-    }
+    void SetUp() override { PrepareApplication(*app, helpAsked); }
 
     // Shows a window and waits until it has the keyboard.
     void ShowActive(toolkit::Form& form) {

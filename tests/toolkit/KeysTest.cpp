@@ -8,19 +8,8 @@ namespace {
 using testsupport::Key;
 
 // Counts the clicks of every button of the main window.
-class KeysTest : public ContractTest {
+class KeysTest : public ClickCounting<ContractTest> {
 protected:
-    std::map<std::string, int> clicks;
-
-    void SetUp() override {
-        ContractTest::SetUp();
-        for (const char* name : {"ButtonAct", "ButtonOff", "ButtonAmp", "ButtonNext", "ButtonInner",
-                                 "ButtonAfter", "ButtonCopy"})
-            mainWindow.Get<toolkit::Button>(name).OnClick = [this, name] {
-                ++clicks[name];
-            };
-        ShowActive(mainWindow);
-    }
     // Gives a press that should not come (an animated one, say) the time it
     // would take.
     void Settle() { ui->Pause(300); }

@@ -6,20 +6,8 @@ namespace {
 
 using testsupport::Key;
 
-class MemoTest : public ContractTest {
+class MemoTest : public MemoPage<ContractTest> {
 protected:
-    toolkit::Memo& memo = mainWindow.Get<toolkit::Memo>("Memo");
-    int entered = 0;
-
-    void SetUp() override {
-        ContractTest::SetUp();
-        memo.OnEnter = [this] {
-            ++entered;
-        };
-        mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
-            mainWindow.Get<toolkit::TabSheet>("PageTwo"));
-        ShowActive(mainWindow);
-    }
     std::string Shown() { return ui->Control(mainWindow.Name(), "Memo")->text; }
     void Select(int from, int to) { ui->Select(mainWindow.Name(), "Memo", from, to); }
 };

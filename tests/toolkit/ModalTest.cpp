@@ -1,6 +1,5 @@
 #include "ContractFixture.h"
 
-#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -18,27 +17,8 @@ protected:
         ContractTest::SetUp();
         ShowActive(mainWindow);
     }
-    // Runs steps inside the dialog's modal run and gives back its result.
     int RunDialog(std::function<void()> steps) {
-        const auto running = std::make_shared<bool>(true);
-        ui->AnswerNextWindow([this, steps = std::move(steps), running](const std::string& window) {
-            EXPECT_EQ(window, dialog.Name());
-            EXPECT_TRUE(dialog.Visible());
-            steps();
-            // Steps that should have closed it and did not fail the test
-            // rather than hang it; a later run of the dialog is not this one.
-            ui->Soon(
-                [this, running] {
-                    if (*running && dialog.Visible()) {
-                        ADD_FAILURE() << "the dialog stayed open";
-                        dialog.SetModalResult(-1);
-                    }
-                },
-                3000);
-        });
-        const int result = dialog.ShowModal();
-        *running = false;
-        return result;
+        return toolkittest::RunDialog(*ui, dialog, std::move(steps));
     }
     void Click(const char* window, const char* control) { ui->Click(window, control); }
     // Waits for the message box that the next steps open; its answer is

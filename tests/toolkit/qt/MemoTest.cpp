@@ -9,20 +9,8 @@
 namespace toolkittest {
 namespace {
 
-class QtMemoTest : public ToolkitTest {
+class QtMemoTest : public MemoPage<ToolkitTest> {
 protected:
-    toolkit::Memo& memo = mainWindow.Get<toolkit::Memo>("Memo");
-    int entered = 0;
-
-    void SetUp() override {
-        ToolkitTest::SetUp();
-        memo.OnEnter = [this] {
-            ++entered;
-        };
-        mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
-            mainWindow.Get<toolkit::TabSheet>("PageTwo"));
-        ShowActive(mainWindow);
-    }
     QPlainTextEdit* Box() { return W<QPlainTextEdit>("Memo"); }
     // What the box shows, every character as it is (toPlainText() would
     // turn non-breaking spaces into spaces).

@@ -6,20 +6,7 @@ namespace win32test {
 namespace {
 
 // Counts the clicks of every button of the main window.
-class Win32KeysTest : public Win32ToolkitTest {
-protected:
-    std::map<std::string, int> clicks;
-
-    void SetUp() override {
-        Win32ToolkitTest::SetUp();
-        for (const char* name : {"ButtonAct", "ButtonOff", "ButtonAmp", "ButtonNext", "ButtonInner",
-                                 "ButtonAfter", "ButtonCopy"})
-            mainWindow.Get<toolkit::Button>(name).OnClick = [this, name] {
-                ++clicks[name];
-            };
-        ShowActive(mainWindow);
-    }
-};
+using Win32KeysTest = ClickCounting<Win32ToolkitTest>;
 
 // The system's own click message reaches no disabled button.
 TEST_F(Win32KeysTest, ADisabledButtonIgnoresTheClickMessage) {

@@ -4,20 +4,8 @@
 namespace win32test {
 namespace {
 
-class Win32MemoTest : public Win32ToolkitTest {
+class Win32MemoTest : public MemoPage<Win32ToolkitTest> {
 protected:
-    toolkit::Memo& memo = mainWindow.Get<toolkit::Memo>("Memo");
-    int entered = 0;
-
-    void SetUp() override {
-        Win32ToolkitTest::SetUp();
-        memo.OnEnter = [this] {
-            ++entered;
-        };
-        mainWindow.Get<toolkit::PageControl>("Pages").SetActivePage(
-            mainWindow.Get<toolkit::TabSheet>("PageTwo"));
-        ShowActive(mainWindow);
-    }
     HWND Box() { return W("Memo"); }
     void Select(int from, int to) { SendMessageA(Box(), EM_SETSEL, from, to); }
 };

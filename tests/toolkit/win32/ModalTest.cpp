@@ -15,26 +15,10 @@ protected:
         Win32ToolkitTest::SetUp();
         ShowActive(mainWindow);
     }
-    // Runs steps inside the dialog's modal run and gives back its result.
+    std::unique_ptr<testsupport::Driver> ui = testsupport::MakeDriver();
+
     int RunDialog(std::function<void()> steps) {
-        const auto running = std::make_shared<bool>(true);
-        Later([this, steps = std::move(steps), running] {
-            EXPECT_TRUE(dialog.Visible());
-            steps();
-            // Steps that should have closed it and did not fail the test
-            // rather than hang it; a later run of the dialog is not this one.
-            Later(
-                [this, running] {
-                    if (*running && dialog.Visible()) {
-                        ADD_FAILURE() << "the dialog stayed open";
-                        dialog.SetModalResult(-1);
-                    }
-                },
-                3000);
-        });
-        const int result = dialog.ShowModal();
-        *running = false;
-        return result;
+        return toolkittest::RunDialog(*ui, dialog, std::move(steps));
     }
     void Click(const char* name) { PostMessageA(W(name), BM_CLICK, 0, 0); }
 };

@@ -9,13 +9,8 @@
 #include <windows.h>
 // clang-format on
 
-#include "app/HelpViewer.h"
-#include "app/Program.h"
-#include "browser/Unit2.h"
-#include "shopcode/ComposeShopCode.h"
-#include "toolkit/Toolkit.h"
+#include "../ProgramWindows.h"
 #include "toolkit/win32/Win32Access.h"
-#include "wizard/Unit1Form.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,7 +19,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace {
 
@@ -66,16 +60,6 @@ bool IsBox(HWND window) {
     return name == "#32770";
 }
 
-// A standard shopper makes no ad folder.
-class NoAdFolder final : public shopcode::AdFolderFiles {
-public:
-    shopcode::FileFailure MakeFolder(std::string_view) override { return "no ad folder here"; }
-    shopcode::FileFailure CopyReplacing(std::string_view, std::string_view) override {
-        return "no ad folder here";
-    }
-    [[nodiscard]] char Separator() const override { return '\\'; }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,10 +71,10 @@ int main(int argc, char** argv) {
     const int seconds = std::atoi(argv[2]);
     auto app = toolkit::CreateApplication(argc, argv);
     running = app.get();
-    app::HelpViewer helpViewer(*app);
-    app->SetTitle(app::ProgramTitle);
-    toolkit::Form& main = app->CreateForm(wizard::Form1Description());
-    toolkit::Form& options = app->CreateForm(browser::FormOptionsDescription());
+    toolkittest::ProgramWindows windows(*app);
+    toolkit::Form& main = windows.main;
+    toolkit::Form& options = windows.options;
+    app::HelpViewer& helpViewer = windows.helpViewer;
 
     HWND mainWindow = toolkit::win32::WindowOf(main);
     HWND optionsWindow = toolkit::win32::WindowOf(options);
@@ -98,20 +82,7 @@ int main(int argc, char** argv) {
         return active == mainWindow;
     };
     if (view == "code-page") {
-        // The standard shopper, as Next makes it from the first page's
-        // initial entries.
-        const shopcode::ShopEntries entries{.wantCustom = false,
-                                            .compact = false,
-                                            .title = "MYSITE Comparison Shopper",
-                                            .homeUrl = "http://",
-                                            .logoUrl = "http://"};
-        NoAdFolder files;
-        const auto code = shopcode::ComposeShopCode(entries, "", {}, files);
-        main.Get<toolkit::Memo>("MemoShopCode").SetText(std::get<shopcode::ShopCode>(code).text);
-        main.Get<toolkit::PageControl>("PageControl1")
-            .SetActivePage(main.Get<toolkit::TabSheet>("T5"));
-        main.Find("ButtonNext").SetEnabled(false);
-        main.Find("ButtonBack").SetEnabled(true);
+        toolkittest::ShowCodePage(main, '\\');
         main.SetHelpContext(app::HelpCodePage);
     } else if (view == "options") {
         atStart = [&] {
