@@ -270,60 +270,7 @@ TEST_F(DarkDesktopTest, FixedColoursGetLighterUntilReadableAndBackWhenTheWindowI
 
 TEST(ToolkitAccessibleTest, BoxesAreNamedByTheControlTheDescriptionNames) {
     auto app = testsupport::MakeApplication();
-    const FormDescription form{
-        .name = "Named",
-        .clientWidth = 300,
-        .clientHeight = 200,
-        .controls =
-            {
-                {.kind = ControlKind::GroupBox,
-                 .name = "Group",
-                 .container = "",
-                 .bounds = {0, 0, 300, 200},
-                 .tabOrder = 0,
-                 .text = "The group"},
-                {.kind = ControlKind::Label,
-                 .name = "LabelPlain",
-                 .container = "Group",
-                 .bounds = {8, 20, 100, 13},
-                 .text = " Title for it  "},
-                {.kind = ControlKind::Label,
-                 .name = "LabelAmp",
-                 .container = "Group",
-                 .bounds = {8, 60, 100, 13},
-                 .text = "Fish & Chips"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditTitled",
-                 .container = "Group",
-                 .bounds = {8, 36, 150, 21},
-                 .tabOrder = 0,
-                 .labelledBy = "LabelPlain"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditAmp",
-                 .container = "Group",
-                 .bounds = {8, 76, 150, 21},
-                 .tabOrder = 1,
-                 .labelledBy = "LabelAmp"},
-                {.kind = ControlKind::Memo,
-                 .name = "MemoGroup",
-                 .container = "Group",
-                 .bounds = {8, 100, 150, 60},
-                 .tabOrder = 2,
-                 .labelledBy = "Group"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditNone",
-                 .container = "Group",
-                 .bounds = {160, 36, 100, 21},
-                 .tabOrder = 3},
-                {.kind = ControlKind::CheckBox,
-                 .name = "Check",
-                 .container = "Group",
-                 .bounds = {8, 170, 100, 17},
-                 .tabOrder = 4,
-                 .text = "&Own caption"},
-            },
-    };
-    toolkit::Form& window = app->CreateForm(form);
+    toolkit::Form& window = app->CreateForm(LabelledDescription());
     const auto widget = [&](const char* name) {
         return toolkit::qt::WidgetOf(window.Find(name));
     };

@@ -389,62 +389,7 @@ TEST_F(Win32ToolkitTest, ColoursComeWithTheControlsBackgroundMessages) {
 TEST_F(Win32ToolkitTest, EachLabelIsMadeRightBeforeTheControlItNames) {
     // Screen readers name a text box after the label made right before it;
     // the description says which label that is, wherever it stands.
-    toolkit::Form& window = Made({
-        .name = "Named",
-        .clientWidth = 300,
-        .clientHeight = 220,
-        .controls =
-            {
-                {.kind = ControlKind::GroupBox,
-                 .name = "NamedGroup",
-                 .bounds = {0, 0, 300, 220},
-                 .tabOrder = 0,
-                 .text = "The group"},
-                {.kind = ControlKind::Label,
-                 .name = "LabelPlain",
-                 .container = "NamedGroup",
-                 .bounds = {8, 20, 100, 13},
-                 .text = "Title for it"},
-                {.kind = ControlKind::Label,
-                 .name = "LabelBelow",
-                 .container = "NamedGroup",
-                 .bounds = {8, 100, 100, 13},
-                 .text = "Written below its box"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditTitled",
-                 .container = "NamedGroup",
-                 .bounds = {8, 36, 150, 21},
-                 .tabOrder = 1,
-                 .labelledBy = "LabelPlain"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditAbove",
-                 .container = "NamedGroup",
-                 .bounds = {8, 76, 150, 21},
-                 .tabOrder = 0,
-                 .labelledBy = "LabelBelow"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditNone",
-                 .container = "NamedGroup",
-                 .bounds = {8, 120, 150, 21},
-                 .tabOrder = 2},
-                {.kind = ControlKind::Memo,
-                 .name = "MemoGroup",
-                 .container = "NamedGroup",
-                 .bounds = {8, 150, 150, 60},
-                 .tabOrder = 3,
-                 .labelledBy = "NamedGroup"},
-                {.kind = ControlKind::Label,
-                 .name = "LabelOutside",
-                 .bounds = {0, 0, 100, 13},
-                 .text = "Named from & outside"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditFar",
-                 .container = "NamedGroup",
-                 .bounds = {160, 36, 100, 21},
-                 .tabOrder = 4,
-                 .labelledBy = "LabelOutside"},
-            },
-    });
+    toolkit::Form& window = Made(LabelledDescription());
     const auto before = [&](const char* name) {
         return GetWindow(Of(window.Find(name)), GW_HWNDPREV);
     };
