@@ -200,8 +200,8 @@ void Win32Driver::AnswerNextMessage(std::function<void(const MessageSeen&)> seen
             CloseModal(modal);
             return true;
         }
-        // Every text the box shows, one a line: a text of its own is no
-        // part of the message.
+        // Every text the box shows, one a line, so that a check of the
+        // message sees all it says.
         std::string text;
         for (const std::string& shown : win32test::StaticTexts(modal))
             text += (text.empty() ? "" : "\n") + shown;

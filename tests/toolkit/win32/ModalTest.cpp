@@ -26,16 +26,27 @@ protected:
 // The system's own close message ends the run as a cancel too, and
 // whichever way the run ends the main window takes input again.
 TEST_F(Win32ModalTest, EveryWayOfClosingGivesTheMainWindowBack) {
+    dialog.Get<toolkit::Button>("ButtonOk").OnClick = [&] {
+        dialog.SetModalResult(toolkit::ModalResultOk);
+    };
     const struct {
         const char* how;
         std::function<void()> close;
         int result;
     } cases[] = {
+        {"a handler sets it", [&] { Click("ButtonOk"); }, 1},
+        {"a button holds it", [&] { Click("ButtonSeven"); }, 7},
         {"the Cancel button", [&] { Click("ButtonCancel"); }, 2},
         {"the close box", [&] { PostMessageA(Of(dialog), WM_SYSCOMMAND, SC_CLOSE, 0); },
          toolkit::ModalResultCancel},
         {"WM_CLOSE", [&] { PostMessageA(Of(dialog), WM_CLOSE, 0, 0); }, toolkit::ModalResultCancel},
         {"Close()", [&] { dialog.Close(); }, toolkit::ModalResultCancel},
+        {"Enter on a focused button",
+         [&] {
+             dialog.Find("ButtonSeven").SetFocus();
+             Key(*app, VK_RETURN);
+         },
+         7},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RunDialog(c.close), c.result) << c.how;
@@ -70,18 +81,19 @@ TEST_F(Win32ModalTest, TheDialogDisablesAndIsOwnedByTheMainWindowOnly) {
 // A message's bytes are the code page's characters, shown as given; the
 // owner takes input again once the box has closed.
 TEST_F(Win32ModalTest, AMessageShowsTheBytesGivenAndGivesTheOwnerBack) {
-    bool shown = false;
-    WhenBox("A Caption", [&](HWND box) {
-        EXPECT_EQ(StaticTexts(box), std::vector<std::string>{"You must enter <this> & \xE9."});
-        EXPECT_EQ(GetWindow(box, GW_OWNER), Of(mainWindow));
-        EXPECT_FALSE(IsWindowEnabled(Of(mainWindow))) << "modal to its owner";
-        shown = true;
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-    });
-    app->ShowMessage(mainWindow, "You must enter <this> & \xE9.", "A Caption",
-                     toolkit::MessageIcon::Warning);
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(IsWindowEnabled(Of(mainWindow)));
+    for (const auto icon : {toolkit::MessageIcon::Warning, toolkit::MessageIcon::None}) {
+        bool shown = false;
+        WhenBox("A Caption", [&](HWND box) {
+            EXPECT_EQ(StaticTexts(box), std::vector<std::string>{"You must enter <this> & \xE9."});
+            EXPECT_EQ(GetWindow(box, GW_OWNER), Of(mainWindow));
+            EXPECT_FALSE(IsWindowEnabled(Of(mainWindow))) << "modal to its owner";
+            shown = true;
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        });
+        app->ShowMessage(mainWindow, "You must enter <this> & \xE9.", "A Caption", icon);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(IsWindowEnabled(Of(mainWindow)));
+    }
 }
 
 TEST_F(Win32ModalTest, TheFileChooserAcceptsTypedNamesAndStartsWhereItWasTold) {
