@@ -53,11 +53,18 @@ TEST_F(ModalTest, TheModalRunEndsWithTheResultItWasGiven) {
          },
          7},
     };
+    int mainClicks = 0;
+    mainWindow.Get<toolkit::Button>("ButtonAct").OnClick = [&] {
+        ++mainClicks;
+    };
     for (const auto& c : cases) {
         EXPECT_EQ(RunDialog(c.close), c.result) << c.how;
         EXPECT_FALSE(dialog.Visible()) << c.how;
         EXPECT_TRUE(Wait([&] { return !ui->AnyModalOpen(); })) << c.how;
         EXPECT_TRUE(mainWindow.Visible()) << "closing a dialog leaves the program running";
+        const int before = mainClicks;
+        Click("TestMain", "ButtonAct");
+        EXPECT_EQ(mainClicks, before + 1) << "the main window takes input again: " << c.how;
     }
 }
 

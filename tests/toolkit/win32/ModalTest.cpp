@@ -23,36 +23,13 @@ protected:
     void Click(const char* name) { PostMessageA(W(name), BM_CLICK, 0, 0); }
 };
 
-// The system's own close message ends the run as a cancel too, and
-// whichever way the run ends the main window takes input again.
-TEST_F(Win32ModalTest, EveryWayOfClosingGivesTheMainWindowBack) {
-    dialog.Get<toolkit::Button>("ButtonOk").OnClick = [&] {
-        dialog.SetModalResult(toolkit::ModalResultOk);
-    };
-    const struct {
-        const char* how;
-        std::function<void()> close;
-        int result;
-    } cases[] = {
-        {"a handler sets it", [&] { Click("ButtonOk"); }, 1},
-        {"a button holds it", [&] { Click("ButtonSeven"); }, 7},
-        {"the Cancel button", [&] { Click("ButtonCancel"); }, 2},
-        {"the close box", [&] { PostMessageA(Of(dialog), WM_SYSCOMMAND, SC_CLOSE, 0); },
-         toolkit::ModalResultCancel},
-        {"WM_CLOSE", [&] { PostMessageA(Of(dialog), WM_CLOSE, 0, 0); }, toolkit::ModalResultCancel},
-        {"Close()", [&] { dialog.Close(); }, toolkit::ModalResultCancel},
-        {"Enter on a focused button",
-         [&] {
-             dialog.Find("ButtonSeven").SetFocus();
-             Key(*app, VK_RETURN);
-         },
-         7},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(RunDialog(c.close), c.result) << c.how;
-        EXPECT_FALSE(dialog.Visible()) << c.how;
-        EXPECT_TRUE(IsWindowEnabled(Of(mainWindow))) << c.how;
-    }
+// The system's own close message ends the run as a cancel too, and gives
+// the main window its input back.
+TEST_F(Win32ModalTest, TheSystemsCloseMessageCancels) {
+    EXPECT_EQ(RunDialog([&] { PostMessageA(Of(dialog), WM_CLOSE, 0, 0); }),
+              toolkit::ModalResultCancel);
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_TRUE(IsWindowEnabled(Of(mainWindow)));
 }
 
 // Modal to its owner as the system has it: the owner disabled and owning
