@@ -96,7 +96,10 @@ struct WindowState {
     AccessibleRole accessibleRole = AccessibleRole::Other;
 };
 
-enum class Key { Tab, BackTab, Return, Enter, Escape, F1, Delete, Space };
+// Enter is the numeric keypad's, Return the main keyboard's.
+enum class Key { Tab, BackTab, Return, Enter, Escape, F1, Delete, Backspace, Space };
+// A key held while another is pressed.
+enum class Modifier { Shift, Control };
 
 enum class BoxIcon { None, Warning, Error, Other };
 
@@ -106,6 +109,8 @@ struct MessageSeen {
     std::string text;
     BoxIcon icon = BoxIcon::None;
     int buttons = 0;
+    std::string owner; // the form name of the window it stands over; empty for none
+    Modality modality = Modality::None;
 };
 
 // The file chooser as the user saw it.
@@ -161,6 +166,7 @@ public:
     virtual void Select(std::string_view window, std::string_view control, int from, int to) = 0;
     // Keys to whatever has the keyboard.
     virtual void Press(Key key) = 0;
+    virtual void PressWith(Modifier modifier, Key key) = 0;
     virtual void PressAlt(char letter) = 0;
     virtual void TypeKeys(std::string_view text) = 0;
 
@@ -184,6 +190,8 @@ public:
     // The clipboard's text, as the bytes a paste would give.
     [[nodiscard]] virtual std::string Clipboard() = 0;
     virtual void ClearClipboard() = 0;
+    // As another program would put the text there.
+    virtual void SetClipboard(const std::string& text) = 0;
 
     // Runs step from inside the event loop once it runs (after delayMs).
     virtual void Soon(std::function<void()> step, int delayMs = 0) = 0;

@@ -1,39 +1,12 @@
-#include "ScreenReading.h"
-#include "ToolkitFixture.h"
-#include "support/TempDir.h"
-#include "toolkit/ReadableColor.h"
+#include "ContractFixture.h"
 
-#include <QCheckBox>
-#include <QFrame>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QStackedWidget>
-#include <QStyle>
-#include <algorithm>
-#include <functional>
-#include <limits>
+#include <cstdlib>
 #include <stdexcept>
-#include <utility>
 
 namespace toolkittest {
 namespace {
 
-using testsupport::TextOf;
-
-// The nearest named widget around w: its designed container.
-std::string ContainerOf(QWidget* w) {
-    QWidget* p = w->parentWidget();
-    while (p && p->objectName().isEmpty())
-        p = p->parentWidget();
-    return p ? p->objectName().toStdString() : "";
-}
-
-TEST_F(ToolkitTest, EveryControlIsBuiltAsDescribed) {
+TEST_F(ContractTest, EveryControlIsBuiltAsDescribed) {
     ShowActive(mainWindow);
     for (const ControlDescription& d : MainDescription().controls) {
         SCOPED_TRACE(d.name);
@@ -42,60 +15,34 @@ TEST_F(ToolkitTest, EveryControlIsBuiltAsDescribed) {
         EXPECT_EQ(control.Kind(), d.kind);
         EXPECT_EQ(control.Enabled(), d.enabled);
         EXPECT_EQ(control.HelpContext(), d.helpContext);
-        QWidget* w = Of(control);
-        ASSERT_EQ(W(d.name.c_str()), w) << "found by its name";
-        const QRect designed(d.bounds.left, d.bounds.top, d.bounds.width, d.bounds.height);
-        if (d.kind == toolkit::ControlKind::Label && !d.wordWrap) {
-            // A one-line label grows to show its text, from the same place.
-            EXPECT_EQ(w->pos(), designed.topLeft());
-            EXPECT_EQ(w->height(), designed.height());
-            EXPECT_GE(w->width(), std::max(designed.width(), w->sizeHint().width()));
-        } else {
-            EXPECT_EQ(w->geometry(), designed);
-        }
-        EXPECT_EQ(ContainerOf(w), d.container.empty() ? "TestMain" : d.container);
-        EXPECT_EQ(TextOf(w), d.text);
         if (auto* text = dynamic_cast<toolkit::TextControl*>(&control)) {
             EXPECT_EQ(text->Text(), d.text);
         }
-        const char* expectedClass = "";
-        switch (d.kind) {
-        case ControlKind::PageControl:
-            expectedClass = "QStackedWidget";
-            break;
-        case ControlKind::TabSheet:
-            expectedClass = "QWidget";
-            break;
-        case ControlKind::GroupBox:
-            expectedClass = "QGroupBox";
-            break;
-        case ControlKind::Panel:
-            expectedClass = "QFrame";
-            break;
-        case ControlKind::Label:
-            expectedClass = "QLabel";
-            break;
-        case ControlKind::Edit:
-            expectedClass = "QLineEdit";
-            break;
-        case ControlKind::Memo:
-            expectedClass = "QPlainTextEdit";
-            break;
-        case ControlKind::CheckBox:
-            expectedClass = "QCheckBox";
-            break;
-        case ControlKind::RadioButton:
-            expectedClass = "QRadioButton";
-            break;
-        case ControlKind::Button:
-            expectedClass = "QPushButton";
-            break;
+        const auto shown = ui->Control(mainWindow.Name(), d.name);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(shown->container, d.container.empty() ? "TestMain" : d.container);
+        EXPECT_EQ(shown->enabled, d.enabled);
+        EXPECT_EQ(shown->text, d.text);
+        const toolkit::Bounds& b = shown->bounds;
+        if (d.kind == ControlKind::Label && !d.wordWrap) {
+            // A one-line label grows to show its text, from the same place.
+            EXPECT_EQ(b.left, d.bounds.left);
+            EXPECT_EQ(b.top, d.bounds.top);
+            EXPECT_EQ(b.height, d.bounds.height);
+            EXPECT_GE(b.width, d.bounds.width) << "grows to its text only";
+        } else {
+            EXPECT_EQ(b, d.bounds);
         }
-        EXPECT_TRUE(w->inherits(expectedClass)) << w->metaObject()->className();
+        if (d.kind == ControlKind::CheckBox || d.kind == ControlKind::RadioButton) {
+            EXPECT_EQ(shown->checked, d.checked);
+        }
+        if (d.kind == ControlKind::Edit || d.kind == ControlKind::Memo) {
+            EXPECT_EQ(shown->readOnly, d.readOnly);
+        }
     }
 }
 
-TEST_F(ToolkitTest, ControlsAreFoundByNameAndKind) {
+TEST_F(ContractTest, ControlsAreFoundByNameAndKind) {
     EXPECT_EQ(mainWindow.Name(), "TestMain");
     EXPECT_EQ(mainWindow.Get<toolkit::Button>("ButtonAct").Text(), "&Act");
     EXPECT_EQ(mainWindow.Get<toolkit::Button>("ButtonAmp").Text(), "Fish && &Chips");
@@ -103,6 +50,7 @@ TEST_F(ToolkitTest, ControlsAreFoundByNameAndKind) {
     EXPECT_TRUE(mainWindow.Get<toolkit::RadioButton>("RadioB").Checked());
     EXPECT_FALSE(mainWindow.Get<toolkit::RadioButton>("RadioA").Checked());
     EXPECT_FALSE(mainWindow.Get<toolkit::CheckBox>("CheckOne").Checked());
+    EXPECT_EQ(mainWindow.Get<toolkit::CheckBox>("CheckOne").Text(), "Check");
     EXPECT_EQ(mainWindow.Get<toolkit::Edit>("EditTop").Text(), "top");
     EXPECT_EQ(mainWindow.Get<toolkit::Label>("LabelName").Text(), "Name & <b>address</b>");
     EXPECT_EQ(mainWindow.Get<toolkit::GroupBox>("Group").Text(), "Entries");
@@ -116,7 +64,7 @@ TEST_F(ToolkitTest, ControlsAreFoundByNameAndKind) {
 
 // Kinds that share their operations are still told apart: an edit is no
 // label, a check box no radio button.
-TEST_F(ToolkitTest, AControlOfAnotherKindIsRefused) {
+TEST_F(ContractTest, AControlOfAnotherKindIsRefused) {
     for (const auto& c : KindMismatches()) {
         SCOPED_TRACE(std::string{c.asked} + " asked of " + c.name);
         try {
@@ -129,339 +77,90 @@ TEST_F(ToolkitTest, AControlOfAnotherKindIsRefused) {
     }
 }
 
-TEST_F(ToolkitTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
+TEST_F(ContractTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
     ShowActive(mainWindow);
-    QWidget* w = Of(mainWindow);
-    EXPECT_EQ(w->objectName(), "TestMain");
-    EXPECT_EQ(w->windowTitle(), "Test Main");
+    const auto main = ui->Window(mainWindow.Name());
+    ASSERT_TRUE(main.has_value());
+    EXPECT_EQ(main->caption, "Test Main");
     EXPECT_EQ(mainWindow.Caption(), "Test Main");
-    EXPECT_EQ(w->size(), QSize(420, 300));
-    EXPECT_EQ(w->minimumSize(), QSize(420, 300)) << "never smaller than designed";
-    EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_TRUE(w->windowFlags() & Qt::WindowSystemMenuHint);
-    EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(w->frameGeometry().center(), screen.center()) << "centred on the screen";
+    EXPECT_EQ(main->clientWidth, 420);
+    EXPECT_EQ(main->clientHeight, 300);
+    EXPECT_TRUE(main->minimizeBox);
+    EXPECT_TRUE(main->maximizeBox);
+    const toolkit::Bounds& area = main->workArea;
+    EXPECT_LE(std::abs((2 * main->frameLeft + main->frameWidth) - (2 * area.left + area.width)), 1)
+        << "centred on the screen";
+    EXPECT_LE(std::abs((2 * main->frameTop + main->frameHeight) - (2 * area.top + area.height)), 1);
     EXPECT_EQ(mainWindow.HelpContext(), 500);
 
     ShowActive(dialog);
-    QWidget* d = Of(dialog);
-    EXPECT_EQ(d->windowTitle(), "Test Dialog");
-    EXPECT_EQ(d->size(), QSize(320, 130));
-    EXPECT_EQ(d->minimumSize(), QSize(320, 130));
-    EXPECT_EQ(d->maximumSize(), QSize(320, 130)) << "a dialog frame has a fixed size";
-    EXPECT_EQ(d->frameGeometry().topLeft(), QPoint(123, 145)) << "the frame at its designed place";
-    EXPECT_TRUE(d->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(d->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(d->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_EQ(d->windowType(), Qt::Dialog);
-
-    // A place is given when first shown only: where the user moved the
-    // window, it reopens.
-    w->move(10, 20);
-    mainWindow.Close();
-    mainWindow.Show();
-    EXPECT_EQ(w->pos(), QPoint(10, 20));
+    const auto shown = ui->Window(dialog.Name());
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->caption, "Test Dialog");
+    EXPECT_EQ(shown->clientWidth, 320);
+    EXPECT_EQ(shown->clientHeight, 130);
+    EXPECT_FALSE(shown->minimizeBox);
+    EXPECT_FALSE(shown->maximizeBox);
+    EXPECT_EQ(shown->frameLeft, static_cast<int>(123 * shown->screenScale))
+        << "the frame at its designed place";
+    EXPECT_EQ(shown->frameTop, static_cast<int>(145 * shown->screenScale));
 }
 
-// A screen smaller than the windows: that of a high scale factor, where one
-// designed pixel takes two of the screen's.
-class SmallScreenTest : public ::testing::Test {
-protected:
-    testsupport::ScopedEnv scale{"QT_SCALE_FACTOR", "2"};
-    std::unique_ptr<toolkit::Application> app = testsupport::MakeApplication();
-
-    // Where the window's frame is, and the screen's free area.
-    static std::pair<QRect, QRect> Placed(toolkit::Form& form) {
-        form.Show();
-        QWidget* w = toolkit::qt::WidgetOf(form);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        return {w->frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry()};
-    }
-};
-
-TEST_F(SmallScreenTest, AWindowLargerThanTheScreenStartsAtItsTopLeftCorner) {
-    FormDescription large = MainDescription();
-    large.clientWidth = 688;
-    large.clientHeight = 452;
-    const auto [window, screen] = Placed(app->CreateForm(large));
-    ASSERT_LT(screen.width(), window.width()) << "the screen is smaller than the window";
-    EXPECT_EQ(window.topLeft(), screen.topLeft());
-}
-
-TEST_F(SmallScreenTest, ASmallWindowIsStillCentred) {
-    FormDescription small = ViewerDescription();
-    small.placement = toolkit::Placement::ScreenCenter;
-    const auto [window, screen] = Placed(app->CreateForm(small));
-    EXPECT_EQ(window.center(), screen.center());
-}
-
-TEST_F(SmallScreenTest, ADesignedPlaceOffTheScreenMovesBackOntoIt) {
-    FormDescription dialog = DialogDescription();
-    dialog.left = 373;
-    dialog.top = 306;
-    const auto [window, screen] = Placed(app->CreateForm(dialog));
-    ASSERT_GT(373 + window.width(), screen.right()) << "the designed place is off the screen";
-    EXPECT_TRUE(screen.contains(window)) << "the whole dialog is on the screen";
-    EXPECT_EQ(window.right(), screen.right()) << "moved only as far as needed";
-    FormDescription fits = DialogDescription();
-    fits.name = "Fits";
-    fits.left = 40;
-    fits.top = 50;
-    const auto [there, unused] = Placed(app->CreateForm(fits));
-    EXPECT_EQ(there.topLeft(), QPoint(40, 50)) << "a place on the screen stays as designed";
-}
-
-TEST_F(ToolkitTest, CaptionsAreShownAsGiven) {
-    mainWindow.SetCaption("Report [*] – ünïcode");
-    EXPECT_EQ(mainWindow.Caption(), "Report [*] – ünïcode");
+TEST_F(ContractTest, StateChangesReachTheWindows) {
     ShowActive(mainWindow);
-    EXPECT_EQ(Of(mainWindow)->windowTitle(), QString::fromUtf8("Report [*][*] – ünïcode"))
-        << "the title's placeholder is escaped, so it shows as written";
-}
-
-TEST_F(ToolkitTest, FontsAndColoursFollowTheDescription) {
-    ShowActive(mainWindow);
-    const QFont font = Of(mainWindow)->font();
-    EXPECT_EQ(font.family(), "MS Sans Serif");
-    EXPECT_EQ(font.pixelSize(), 11);
-    EXPECT_EQ(font.families(),
-              (QStringList{"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans"}))
-        << "then fonts of the same metrics";
-    EXPECT_EQ(font.styleHint(), QFont::SansSerif) << "falls back to the system's sans-serif";
-    EXPECT_EQ(W("EditName")->font().pixelSize(), 11) << "controls take the window's font";
-    const QFont bold = W("LabelBold")->font();
-    EXPECT_TRUE(bold.bold());
-    EXPECT_EQ(bold.pixelSize(), 11);
-    EXPECT_EQ(bold.family(), "MS Sans Serif");
-    EXPECT_FALSE(W("LabelCode")->font().bold());
-
-    const auto text = [&](const char* name, QPalette::ColorRole role = QPalette::WindowText) {
-        return W(name)->palette().color(QPalette::Active, role);
+    const auto shown = [&](const char* name) {
+        return *ui->Control(mainWindow.Name(), name);
     };
-    const QColor windowText = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
-    EXPECT_EQ(text("LabelName"), QColor(0x80, 0, 0));
-    EXPECT_EQ(text("LabelBold"), QColor(0, 0, 0x80));
-    EXPECT_EQ(text("EditTop", QPalette::Text), QApplication::palette().color(QPalette::Text));
-    EXPECT_EQ(text("ButtonAct", QPalette::ButtonText),
-              QApplication::palette().color(QPalette::ButtonText));
-    EXPECT_EQ(text("Inner"), windowText);
-    // A colour given to a container is its controls' colour too.
-    EXPECT_EQ(text("CodeBox"), QColor(0, 0, 0));
-    EXPECT_EQ(text("LabelCode"), QColor(0, 0, 0));
-    // Text boxes and buttons keep the desktop's colours.
-    EXPECT_EQ(text("Memo", QPalette::Text), QApplication::palette().color(QPalette::Text));
-    EXPECT_EQ(text("ButtonCopy", QPalette::ButtonText),
-              QApplication::palette().color(QPalette::ButtonText));
-}
-
-// The colours of a desktop whose windows are dark.
-QPalette DarkPalette() {
-    QPalette dark(QColor(0xf0, 0xf0, 0xf0), QColor(0x35, 0x35, 0x35), QColor(0x60, 0x60, 0x60),
-                  QColor(0x20, 0x20, 0x20), QColor(0x30, 0x30, 0x30), QColor(0xe6, 0xe6, 0xe6),
-                  Qt::white, QColor(0x2a, 0x2a, 0x2a), QColor(0x42, 0x42, 0x42));
-    return dark;
-}
-
-// How well a control's text stands out from the window behind it.
-double ContrastOnWindow(QWidget* w) {
-    return testsupport::Contrast(w->palette().color(QPalette::Active, QPalette::WindowText),
-                                 w->palette().color(QPalette::Active, QPalette::Window));
-}
-
-class DarkDesktopTest : public ToolkitTest {
-protected:
-    // Before the windows are made would be better, but the fixture makes
-    // them first; a change before they are shown is what a desktop does
-    // between start and show.
-    void SetUp() override {
-        QApplication::setPalette(DarkPalette());
-        ToolkitTest::SetUp();
-    }
-    void TearDown() override { QApplication::setPalette(QPalette()); }
-};
-
-TEST_F(DarkDesktopTest, FixedColoursGetLighterUntilReadableAndBackWhenTheWindowIsLight) {
-    ShowActive(mainWindow);
-    for (const char* name : {"LabelName", "LabelBold", "CodeBox", "LabelCode"})
-        EXPECT_GE(ContrastOnWindow(W(name)), toolkit::MinimumTextContrast) << name;
-    const QColor maroon = W("LabelName")->palette().color(QPalette::WindowText);
-    EXPECT_GT(maroon.red(), 0x80) << "lighter";
-    EXPECT_EQ(maroon.green(), maroon.blue()) << "of the same hue";
-    const QColor black = W("LabelCode")->palette().color(QPalette::WindowText);
-    EXPECT_EQ(black, W("CodeBox")->palette().color(QPalette::WindowText))
-        << "the container's colour is its controls' too";
-    EXPECT_TRUE(black.red() == black.green() && black.green() == black.blue()) << "a grey";
-    EXPECT_EQ(W("Memo")->palette().color(QPalette::Text), QColor(0xe6, 0xe6, 0xe6))
-        << "the desktop's own text in a text box";
-
-    // The desktop turns light while the program runs: the designed colours
-    // come back.
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::processEvents();
-    EXPECT_EQ(W("LabelName")->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
-    EXPECT_EQ(W("LabelBold")->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
-    EXPECT_EQ(W("LabelCode")->palette().color(QPalette::WindowText), QColor(0, 0, 0));
-    // And dark again.
-    QApplication::setPalette(DarkPalette());
-    QApplication::processEvents();
-    EXPECT_EQ(W("LabelName")->palette().color(QPalette::WindowText), maroon);
-    // A disabled label keeps the desktop's dimmed look.
-    W("LabelName")->setEnabled(false);
-    EXPECT_EQ(W("LabelName")->palette().color(QPalette::Disabled, QPalette::WindowText),
-              DarkPalette().color(QPalette::Disabled, QPalette::WindowText));
-}
-
-TEST(ToolkitAccessibleTest, BoxesAreNamedByTheControlTheDescriptionNames) {
-    auto app = testsupport::MakeApplication();
-    const FormDescription form{
-        .name = "Named",
-        .clientWidth = 300,
-        .clientHeight = 200,
-        .controls =
-            {
-                {.kind = ControlKind::GroupBox,
-                 .name = "Group",
-                 .container = "",
-                 .bounds = {0, 0, 300, 200},
-                 .tabOrder = 0,
-                 .text = "The group"},
-                {.kind = ControlKind::Label,
-                 .name = "LabelPlain",
-                 .container = "Group",
-                 .bounds = {8, 20, 100, 13},
-                 .text = " Title for it  "},
-                {.kind = ControlKind::Label,
-                 .name = "LabelAmp",
-                 .container = "Group",
-                 .bounds = {8, 60, 100, 13},
-                 .text = "Fish & Chips"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditTitled",
-                 .container = "Group",
-                 .bounds = {8, 36, 150, 21},
-                 .tabOrder = 0,
-                 .labelledBy = "LabelPlain"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditAmp",
-                 .container = "Group",
-                 .bounds = {8, 76, 150, 21},
-                 .tabOrder = 1,
-                 .labelledBy = "LabelAmp"},
-                {.kind = ControlKind::Memo,
-                 .name = "MemoGroup",
-                 .container = "Group",
-                 .bounds = {8, 100, 150, 60},
-                 .tabOrder = 2,
-                 .labelledBy = "Group"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditNone",
-                 .container = "Group",
-                 .bounds = {160, 36, 100, 21},
-                 .tabOrder = 3},
-                {.kind = ControlKind::CheckBox,
-                 .name = "Check",
-                 .container = "Group",
-                 .bounds = {8, 170, 100, 17},
-                 .tabOrder = 4,
-                 .text = "&Own caption"},
-            },
-    };
-    toolkit::Form& window = app->CreateForm(form);
-    const auto widget = [&](const char* name) {
-        return toolkit::qt::WidgetOf(window.Find(name));
-    };
-    EXPECT_EQ(testsupport::AccessibleName(widget("EditTitled")), "Title for it")
-        << "without the blanks";
-    EXPECT_EQ(testsupport::AccessibleName(widget("EditAmp")), "Fish & Chips")
-        << "an \"&\" is no access key";
-    EXPECT_EQ(testsupport::AccessibleName(widget("MemoGroup")), "The group");
-    EXPECT_EQ(testsupport::AccessibleName(widget("Check")), "Own caption");
-    EXPECT_NE(testsupport::AccessibleName(widget("EditNone")), "Title for it");
-    // The plain label is also told as the box's label; the one with an "&"
-    // is not made a buddy, which would turn its "&" into an access key.
-    EXPECT_EQ(qobject_cast<QLabel*>(widget("LabelPlain"))->buddy(), widget("EditTitled"));
-    EXPECT_EQ(qobject_cast<QLabel*>(widget("LabelAmp"))->buddy(), nullptr);
-    EXPECT_EQ(qobject_cast<QLabel*>(widget("LabelAmp"))->text(), "Fish & Chips");
-}
-
-TEST_F(ToolkitTest, ControlsHaveTheLookAndLimitsAsked) {
-    auto* name = W<QLabel>("LabelName");
-    EXPECT_EQ(name->textFormat(), Qt::PlainText) << "markup in a label is text";
-    EXPECT_EQ(name->text(), "Name & <b>address</b>");
-    EXPECT_FALSE(name->wordWrap());
-    EXPECT_TRUE(W<QLabel>("LabelWrap")->wordWrap());
-    EXPECT_EQ(W<QLineEdit>("EditTop")->maxLength(), std::numeric_limits<int>::max());
-    auto* panel = W<QFrame>("Inner");
-    EXPECT_EQ(panel->frameShape(), QFrame::Panel);
-    EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
-    EXPECT_EQ(panel->lineWidth(), 1);
-    EXPECT_EQ(W<QGroupBox>("CodeBox")->title(), "");
-    auto* memo = W<QPlainTextEdit>("Memo");
-    EXPECT_TRUE(memo->isReadOnly());
-    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_TRUE(memo->tabChangesFocus());
-    for (const char* button :
-         {"ButtonAct", "ButtonOff", "ButtonAmp", "ButtonNext", "ButtonInner", "ButtonAfter",
-          "ButtonCopy", "ButtonOk", "ButtonCancel", "ButtonSeven", "ButtonBrowse"}) {
-        auto* b = W<QPushButton>(button);
-        ASSERT_NE(b, nullptr) << button;
-        EXPECT_FALSE(b->isDefault()) << button;
-        EXPECT_FALSE(b->autoDefault()) << button;
-    }
-    for (const char* quiet : {"Pages", "PageOne", "Group", "Inner", "LabelName", "Strip"})
-        EXPECT_EQ(W(quiet)->focusPolicy(), Qt::NoFocus) << quiet;
-}
-
-TEST_F(ToolkitTest, StateChangesReachTheWidgets) {
     auto& check = mainWindow.Get<toolkit::CheckBox>("CheckOne");
     check.SetChecked(true);
-    EXPECT_TRUE(W<QCheckBox>("CheckOne")->isChecked());
+    EXPECT_TRUE(shown("CheckOne").checked);
     EXPECT_TRUE(check.Checked());
+    ui->Click(mainWindow.Name(), "CheckOne");
+    EXPECT_FALSE(check.Checked()) << "a click ticks it off";
+
     auto& radioA = mainWindow.Get<toolkit::RadioButton>("RadioA");
     auto& radioB = mainWindow.Get<toolkit::RadioButton>("RadioB");
     radioA.SetChecked(true);
     EXPECT_TRUE(radioA.Checked());
     EXPECT_FALSE(radioB.Checked()) << "radio buttons of a container exclude each other";
-    radioA.SetChecked(false);
-    EXPECT_FALSE(radioA.Checked()) << "the program may clear the selected one";
-    EXPECT_FALSE(radioB.Checked());
+    ui->Click(mainWindow.Name(), "RadioB");
+    EXPECT_TRUE(radioB.Checked());
+    EXPECT_FALSE(radioA.Checked()) << "by a click too";
+    radioB.SetChecked(false);
+    EXPECT_FALSE(radioB.Checked()) << "the program may clear the selected one";
+    EXPECT_FALSE(radioA.Checked());
 
     auto& button = mainWindow.Get<toolkit::Button>("ButtonAct");
     button.SetEnabled(false);
     EXPECT_FALSE(button.Enabled());
-    EXPECT_FALSE(W("ButtonAct")->isEnabled());
+    EXPECT_FALSE(shown("ButtonAct").enabled);
     button.SetEnabled(true);
     EXPECT_TRUE(button.Enabled());
     // A control's own flag, whatever its container's state.
     mainWindow.Find("Strip").SetEnabled(false);
     EXPECT_TRUE(button.Enabled());
-    EXPECT_FALSE(W("ButtonAct")->isEnabled());
+    EXPECT_FALSE(shown("Strip").enabled);
     mainWindow.Find("Strip").SetEnabled(true);
 
     button.SetText("Re&do");
-    EXPECT_EQ(W<QPushButton>("ButtonAct")->text(), "Re&do");
-    auto& group = mainWindow.Get<toolkit::GroupBox>("Group");
-    group.SetText("Other");
-    EXPECT_EQ(W<QGroupBox>("Group")->title(), "Other");
+    EXPECT_EQ(shown("ButtonAct").text, "Re&do");
+    mainWindow.Get<toolkit::GroupBox>("Group").SetText("Other");
+    EXPECT_EQ(shown("Group").text, "Other");
     auto& edit = mainWindow.Get<toolkit::Edit>("EditTop");
     const std::string long_(40000, 'x');
     edit.SetText(long_);
     EXPECT_EQ(edit.Text(), long_) << "no length limit";
-    edit.SetText("ünï \"quoted\" <b>");
-    EXPECT_EQ(edit.Text(), "ünï \"quoted\" <b>");
+    edit.SetText("\xC3\xBCn\xC3\xAF \"quoted\" <b>");
+    EXPECT_EQ(edit.Text(), "\xC3\xBCn\xC3\xAF \"quoted\" <b>");
     auto& label = mainWindow.Get<toolkit::Label>("LabelName");
     label.SetText("a && b");
     EXPECT_EQ(label.Text(), "a && b");
-    EXPECT_EQ(W<QLabel>("LabelName")->text(), "a && b");
+    EXPECT_EQ(shown("LabelName").text, "a && b");
 
     auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
     pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageTwo"));
     EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
-    EXPECT_EQ(W<QStackedWidget>("Pages")->currentWidget(), W("PageTwo"));
+    EXPECT_EQ(ui->ShownPage(mainWindow.Name(), "Pages"), "PageTwo");
     toolkit::Form& other = app->CreateForm(OtherPagesDescription());
     EXPECT_THROW(pages.SetActivePage(other.Get<toolkit::TabSheet>("OtherPage")),
                  std::invalid_argument)
@@ -474,7 +173,7 @@ TEST_F(ToolkitTest, StateChangesReachTheWidgets) {
     EXPECT_EQ(mainWindow.Find("EditTop").HelpContext(), 43);
 }
 
-TEST_F(ToolkitTest, FocusIsSetAndTold) {
+TEST_F(ContractTest, FocusIsSetAndTold) {
     ShowActive(mainWindow);
     auto& edit = mainWindow.Find("EditName");
     edit.SetFocus();
@@ -483,69 +182,17 @@ TEST_F(ToolkitTest, FocusIsSetAndTold) {
     mainWindow.Find("ButtonAct").SetFocus();
     EXPECT_FALSE(edit.Focused());
     EXPECT_TRUE(mainWindow.Find("ButtonAct").Focused());
+    // A control that goes grey hands the focus on.
+    mainWindow.Find("ButtonAct").SetEnabled(false);
+    EXPECT_EQ(FocusName(), "ButtonNext");
 }
 
-TEST_F(ToolkitTest, TheFirstControlInTabOrderHasTheFocusAtFirst) {
+TEST_F(ContractTest, TheFirstControlInTabOrderHasTheFocusAtFirst) {
     ShowActive(dialog);
     EXPECT_EQ(FocusName(), "EditPath");
 }
 
-TEST_F(ToolkitTest, TabWalksContainersInTheirOwnTabOrder) {
-    ShowActive(mainWindow);
-    mainWindow.Find("EditTop").SetFocus();
-    const std::vector<std::string> forward{"EditTop",     "EditOther",   "EditName",  "CheckOne",
-                                           "RadioB", // only the selected radio button is a stop
-                                           "ButtonInner", "ButtonAfter", "ButtonAct", "ButtonNext",
-                                           "ButtonAmp", // the disabled one is passed over
-                                           "EditTop"};
-    std::vector<std::string> walk{FocusName()};
-    for (std::size_t i = 1; i < forward.size(); ++i) {
-        Key(Qt::Key_Tab);
-        walk.push_back(FocusName());
-    }
-    EXPECT_EQ(walk, forward);
-    std::vector<std::string> back{FocusName()};
-    for (std::size_t i = 1; i < forward.size(); ++i) {
-        Key(Qt::Key_Backtab, Qt::ShiftModifier);
-        back.push_back(FocusName());
-    }
-    EXPECT_EQ(back, std::vector<std::string>(forward.rbegin(), forward.rend()));
-
-    // Selecting the other radio button makes it the stop.
-    mainWindow.Get<toolkit::RadioButton>("RadioA").SetChecked(true);
-    mainWindow.Find("CheckOne").SetFocus();
-    Key(Qt::Key_Tab);
-    EXPECT_EQ(FocusName(), "RadioA");
-    // The controls of a hidden page are no stops; those of the shown one are.
-    auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
-    pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageTwo"));
-    mainWindow.Find("ButtonAmp").SetFocus();
-    std::vector<std::string> second;
-    for (int i = 0; i < 4; ++i) {
-        Key(Qt::Key_Tab);
-        second.push_back(FocusName());
-    }
-    EXPECT_EQ(second, (std::vector<std::string>{"Memo", "ButtonCopy", "ButtonAct", "ButtonNext"}));
-}
-
-TEST_F(ToolkitTest, TheClientAreaFollowsTheWindowsSize) {
-    ShowActive(mainWindow);
-    for (const QSize size : {QSize(640, 480), QSize(420, 300), QSize(1000, 310)}) {
-        Of(mainWindow)->resize(size);
-        QTest::qWait(0);
-        EXPECT_EQ(W("Pages")->geometry(), QRect(0, 0, size.width(), size.height() - 40))
-            << size.width();
-        EXPECT_EQ(W("Strip")->geometry(), QRect(0, size.height() - 40, size.width(), 40));
-        EXPECT_EQ(W("PageOne")->size(), QSize(size.width(), size.height() - 40));
-        // Everything else keeps its place from the top left.
-        EXPECT_EQ(W("Group")->geometry(), QRect(10, 30, 400, 220));
-        EXPECT_EQ(W("ButtonNext")->geometry(), QRect(330, 8, 75, 25));
-    }
-    Of(mainWindow)->resize(100, 100);
-    EXPECT_EQ(Of(mainWindow)->size(), QSize(420, 300)) << "not below the designed size";
-}
-
-TEST(ToolkitDescriptionTest, FaultyDescriptionsAreRefused) {
+TEST(ContractDescriptionTest, FaultyDescriptionsAreRefused) {
     auto app = testsupport::MakeApplication();
     for (const auto& c : FaultyDescriptions())
         EXPECT_THROW((void)app->CreateForm(WithControls(c.controls)), std::invalid_argument)
@@ -553,6 +200,8 @@ TEST(ToolkitDescriptionTest, FaultyDescriptionsAreRefused) {
     // A page control without pages has no active page to give.
     auto& form = app->CreateForm(WithControls({PageControlPC}));
     EXPECT_THROW((void)form.Get<toolkit::PageControl>("PC").ActivePage(), std::logic_error);
+    EXPECT_THROW((void)testsupport::MakeApplication(), std::logic_error)
+        << "one application at a time";
 }
 
 } // namespace

@@ -1,25 +1,31 @@
-#include "ToolkitFixture.h"
+#include "ContractFixture.h"
 
-#include <QTimer>
+#include <optional>
+#include <stdexcept>
 
 namespace toolkittest {
 namespace {
 
-using testsupport::WaitFor;
-using testsupport::WhenModal;
+using testsupport::Key;
+using testsupport::Modifier;
 
-class HelpTest : public ToolkitTest {
+class HelpTest : public ContractTest {
 protected:
     void SetUp() override {
-        ToolkitTest::SetUp();
+        ContractTest::SetUp();
         ShowActive(mainWindow);
     }
-    // F1 with name focused: the contexts asked for, then forgotten.
-    std::vector<int> F1On(toolkit::Form& form, const char* name) {
+    // F1 (with the modifier held, if any) with name focused: the contexts
+    // asked for, then forgotten.
+    std::vector<int> F1On(toolkit::Form& form, const char* name,
+                          std::optional<Modifier> modifier = std::nullopt) {
         helpAsked.clear();
         form.Find(name).SetFocus();
         EXPECT_EQ(FocusName(), name);
-        Key(Qt::Key_F1);
+        if (modifier)
+            ui->PressWith(*modifier, Key::F1);
+        else
+            ui->Press(Key::F1);
         std::vector<int> contexts;
         for (const auto& [file, context] : helpAsked) {
             EXPECT_EQ(file, "test.hlp>win");
@@ -58,7 +64,8 @@ TEST_F(HelpTest, F1AsksForTheNearestContextOutward) {
 
 TEST_F(HelpTest, F1WorksInsideAModalDialog) {
     std::vector<int> inDialog;
-    WhenModal([&](QWidget*) {
+    ui->AnswerNextWindow([&](const std::string& window) {
+        EXPECT_EQ(window, dialog.Name());
         inDialog = F1On(dialog, "ButtonBrowse");
         const auto again = F1On(dialog, "EditPath");
         inDialog.insert(inDialog.end(), again.begin(), again.end());
@@ -70,13 +77,10 @@ TEST_F(HelpTest, F1WorksInsideAModalDialog) {
 }
 
 TEST_F(HelpTest, OnlyPlainF1AsksAndNothingWithoutAContext) {
-    mainWindow.Find("ButtonAct").SetFocus();
-    Key(Qt::Key_F1, Qt::ShiftModifier);
-    Key(Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_TRUE(helpAsked.empty());
+    EXPECT_TRUE(F1On(mainWindow, "ButtonAct", Modifier::Shift).empty());
+    EXPECT_TRUE(F1On(mainWindow, "ButtonAct", Modifier::Control).empty());
     mainWindow.SetHelpContext(0);
-    Key(Qt::Key_F1);
-    EXPECT_TRUE(helpAsked.empty()) << "no context anywhere: no help";
+    EXPECT_TRUE(F1On(mainWindow, "ButtonAct").empty()) << "no context anywhere: no help";
 }
 
 TEST_F(HelpTest, HelpCommandGoesToTheHandler) {
@@ -92,16 +96,13 @@ TEST_F(HelpTest, HelpCommandGoesToTheHandler) {
 
 TEST_F(HelpTest, AFailingHelpHandlerIsShownInTheErrorBox) {
     app->SetHelpHandler([](const std::string&, int) { throw std::runtime_error("no viewer"); });
-    std::string shown;
-    WhenModal([&](QWidget* box) {
-        shown = testsupport::OpenMessageBox()->text().toStdString();
-        testsupport::OpenMessageBox()->accept();
-        (void)box;
-    });
+    std::optional<testsupport::MessageSeen> shown;
+    ui->AnswerNextMessage([&](const testsupport::MessageSeen& box) { shown = box; });
     mainWindow.Find("EditTop").SetFocus();
-    Key(Qt::Key_F1);
-    EXPECT_TRUE(WaitFor([&] { return !shown.empty(); }));
-    EXPECT_EQ(shown, "no viewer");
+    ui->Press(Key::F1);
+    ASSERT_TRUE(Wait([&] { return shown.has_value(); }));
+    EXPECT_EQ(shown->caption, "Toolkit Test");
+    EXPECT_EQ(shown->text, "no viewer");
 }
 
 } // namespace

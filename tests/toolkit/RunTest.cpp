@@ -1,35 +1,34 @@
-#include "ToolkitFixture.h"
-
-#include <QTimer>
+#include "ContractFixture.h"
 
 namespace toolkittest {
 namespace {
 
-using testsupport::WaitFor;
-
-TEST_F(ToolkitTest, RunShowsTheMainWindowAndEndsWhenItCloses) {
+TEST_F(ContractTest, RunShowsTheMainWindowAndEndsWhenItCloses) {
     const struct {
         const char* how;
-        std::function<void(toolkit::Form&)> close;
-    } cases[] = {{"Close()",
-                  [](toolkit::Form& f) {
-                      f.Close();
-                  }},
-                 {"the close box",
-                  [](toolkit::Form& f) {
-                      Of(f)->close();
-                  }},
-                 {"a button's handler", [](toolkit::Form& f) {
-                      QTest::mouseClick(Of(f.Find("ButtonAct")), Qt::LeftButton);
-                  }}};
+        std::function<void()> close;
+    } cases[] = {
+        {"Close()",
+         [&] {
+             mainWindow.Close();
+         }},
+        {"the close box",
+         [&] {
+             ui->CloseBox(mainWindow.Name());
+         }},
+        {"a button's handler",
+         [&] {
+             ui->Click(mainWindow.Name(), "ButtonAct");
+         }},
+    };
     mainWindow.Get<toolkit::Button>("ButtonAct").OnClick = [this] {
         mainWindow.Close();
     };
     for (const auto& c : cases) {
         bool shownByRun = false;
-        QTimer::singleShot(0, [&] {
+        ui->Soon([&] {
             shownByRun = mainWindow.Visible();
-            c.close(mainWindow);
+            c.close();
         });
         app->Run(); // returns once the main window has closed
         EXPECT_TRUE(shownByRun) << c.how;
@@ -37,20 +36,23 @@ TEST_F(ToolkitTest, RunShowsTheMainWindowAndEndsWhenItCloses) {
     }
 }
 
-TEST_F(ToolkitTest, OtherWindowsNeitherEndNorKeepTheProgram) {
+TEST_F(ContractTest, OtherWindowsNeitherEndNorKeepTheProgram) {
     toolkit::Form& viewer = app->CreateForm(ViewerDescription());
     bool runningAfterViewerClosed = false;
     bool dialogOpen = false;
-    QTimer::singleShot(0, [&] {
+    ui->Soon([&] {
         viewer.Show();
         dialog.Show();
-        Of(viewer)->close(); // its close box
-        QTimer::singleShot(50, [&] {
-            runningAfterViewerClosed = true;
-            viewer.Show();
-            dialogOpen = dialog.Visible();
-            mainWindow.Close();
-        });
+        ui->CloseBox(viewer.Name());
+        ui->Soon(
+            [&] {
+                runningAfterViewerClosed = true;
+                EXPECT_FALSE(viewer.Visible()) << "closed by its close box";
+                viewer.Show();
+                dialogOpen = dialog.Visible();
+                mainWindow.Close();
+            },
+            50);
     });
     app->Run();
     EXPECT_TRUE(runningAfterViewerClosed);
@@ -58,8 +60,8 @@ TEST_F(ToolkitTest, OtherWindowsNeitherEndNorKeepTheProgram) {
     EXPECT_TRUE(viewer.Visible()) << "Run ended with the viewer still open";
 }
 
-TEST_F(ToolkitTest, TerminateEndsRun) {
-    QTimer::singleShot(0, [&] { app->Terminate(); });
+TEST_F(ContractTest, TerminateEndsRun) {
+    ui->Soon([&] { app->Terminate(); });
     app->Run();
     EXPECT_TRUE(mainWindow.Visible()) << "Terminate closes no window";
     // Asked before the loop runs, the loop does not start.
@@ -67,7 +69,7 @@ TEST_F(ToolkitTest, TerminateEndsRun) {
     app->Run();
     // And the next run is an ordinary one.
     bool ran = false;
-    QTimer::singleShot(0, [&] {
+    ui->Soon([&] {
         ran = true;
         mainWindow.Close();
     });
@@ -75,27 +77,34 @@ TEST_F(ToolkitTest, TerminateEndsRun) {
     EXPECT_TRUE(ran);
 }
 
-TEST(ToolkitRunTest, WithoutWindowsRunReturns) {
+TEST(ContractRunTest, WithoutWindowsRunReturns) {
     auto app = testsupport::MakeApplication();
     app->Run();
     SUCCEED() << "nothing to show, nothing to wait for";
 }
 
-TEST(ToolkitRunTest, TheFirstWindowMadeIsTheMainOne) {
+TEST(ContractRunTest, TheFirstWindowMadeIsTheMainOne) {
     auto app = testsupport::MakeApplication();
+    auto ui = testsupport::MakeDriver();
     toolkit::Form& first = app->CreateForm(ViewerDescription());
     toolkit::Form& second = app->CreateForm(DialogDescription());
-    QTimer::singleShot(0, [&] {
+    bool endedBySecond = true;
+    ui->Soon([&] {
         second.Show();
         second.Close();
-        QTimer::singleShot(20, [&] { first.Close(); });
+        ui->Soon(
+            [&] {
+                endedBySecond = false;
+                first.Close();
+            },
+            20);
     });
     app->Run();
+    EXPECT_FALSE(endedBySecond) << "closing another window did not end the run";
     EXPECT_FALSE(first.Visible());
     EXPECT_EQ(app->Title(), "");
     app->SetTitle("Named");
     EXPECT_EQ(app->Title(), "Named");
-    EXPECT_EQ(QCoreApplication::applicationName(), "Named");
 }
 
 } // namespace

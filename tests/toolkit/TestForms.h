@@ -279,6 +279,85 @@ inline FormDescription OtherPagesDescription() {
     };
 }
 
+// A group of text boxes, each named for screen readers by the control its
+// description says: a label before it or below it, the group around it, a
+// label outside the group, or none; and a check box named by its caption.
+inline FormDescription LabelledDescription() {
+    return {
+        .name = "Named",
+        .clientWidth = 300,
+        .clientHeight = 300,
+        .controls =
+            {
+                {.kind = ControlKind::GroupBox,
+                 .name = "NamedGroup",
+                 .bounds = {0, 0, 300, 300},
+                 .tabOrder = 0,
+                 .text = "The group"},
+                {.kind = ControlKind::Label,
+                 .name = "LabelPlain",
+                 .container = "NamedGroup",
+                 .bounds = {8, 20, 100, 13},
+                 .text = " Title for it  "},
+                {.kind = ControlKind::Label,
+                 .name = "LabelAmp",
+                 .container = "NamedGroup",
+                 .bounds = {8, 60, 100, 13},
+                 .text = "Fish & Chips"},
+                {.kind = ControlKind::Label,
+                 .name = "LabelBelow",
+                 .container = "NamedGroup",
+                 .bounds = {8, 128, 100, 13},
+                 .text = "Written below its box"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditTitled",
+                 .container = "NamedGroup",
+                 .bounds = {8, 36, 150, 21},
+                 .tabOrder = 1,
+                 .labelledBy = "LabelPlain"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditAbove",
+                 .container = "NamedGroup",
+                 .bounds = {8, 104, 150, 21},
+                 .tabOrder = 0,
+                 .labelledBy = "LabelBelow"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditNone",
+                 .container = "NamedGroup",
+                 .bounds = {8, 146, 150, 21},
+                 .tabOrder = 2},
+                {.kind = ControlKind::Memo,
+                 .name = "MemoGroup",
+                 .container = "NamedGroup",
+                 .bounds = {8, 172, 150, 60},
+                 .tabOrder = 3,
+                 .labelledBy = "NamedGroup"},
+                {.kind = ControlKind::Label,
+                 .name = "LabelOutside",
+                 .bounds = {0, 0, 100, 13},
+                 .text = "Named from & outside"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditFar",
+                 .container = "NamedGroup",
+                 .bounds = {160, 36, 100, 21},
+                 .tabOrder = 4,
+                 .labelledBy = "LabelOutside"},
+                {.kind = ControlKind::Edit,
+                 .name = "EditAmp",
+                 .container = "NamedGroup",
+                 .bounds = {8, 76, 150, 21},
+                 .tabOrder = 5,
+                 .labelledBy = "LabelAmp"},
+                {.kind = ControlKind::CheckBox,
+                 .name = "Check",
+                 .container = "NamedGroup",
+                 .bounds = {8, 240, 100, 17},
+                 .tabOrder = 6,
+                 .text = "&Own caption"},
+            },
+    };
+}
+
 // Kinds that share their operations are still told apart: an edit is no
 // label, a check box no radio button. Each asks MainDescription's window for
 // a control by a type it is not.

@@ -1,4 +1,4 @@
-#include "../../toolkit/ScreenReading.h"
+#include "../../toolkit/qt/ScreenReading.h"
 #include "support/Driver.h"
 #include "support/GuiTest.h"
 #include "toolkit/qt/QtForm.h"
@@ -347,8 +347,18 @@ public:
     void Click(std::string_view window, std::string_view control) override {
         QWidget* w = Existing(window, control);
         // The pointer cannot reach a control that is not on the screen.
-        if (w && w->isVisible())
-            QTest::mouseClick(w, Qt::LeftButton);
+        if (!w || !w->isVisible())
+            return;
+        // A check box or a radio button takes a click on its mark or its
+        // text only, which may not reach its middle: the mark is clicked.
+        const bool check = qobject_cast<const QCheckBox*>(w) != nullptr;
+        if (check || qobject_cast<const QRadioButton*>(w)) {
+            const int mark = w->style()->pixelMetric(
+                check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(mark / 2 + 1, w->height() / 2));
+            return;
+        }
+        QTest::mouseClick(w, Qt::LeftButton);
     }
 
     void Focus(std::string_view window, std::string_view control) override {
@@ -389,36 +399,10 @@ public:
         }
     }
 
-    void Press(Key key) override {
-        QWidget* target = KeyboardTarget();
-        if (!target)
-            return;
-        switch (key) {
-        case Key::Tab:
-            QTest::keyClick(target, Qt::Key_Tab);
-            break;
-        case Key::BackTab:
-            QTest::keyClick(target, Qt::Key_Tab, Qt::ShiftModifier);
-            break;
-        case Key::Return:
-            QTest::keyClick(target, Qt::Key_Return);
-            break;
-        case Key::Enter:
-            QTest::keyClick(target, Qt::Key_Enter);
-            break;
-        case Key::Escape:
-            QTest::keyClick(target, Qt::Key_Escape);
-            break;
-        case Key::F1:
-            QTest::keyClick(target, Qt::Key_F1);
-            break;
-        case Key::Delete:
-            QTest::keyClick(target, Qt::Key_Delete);
-            break;
-        case Key::Space:
-            QTest::keyClick(target, Qt::Key_Space);
-            break;
-        }
+    void Press(Key key) override { KeyClick(Qt::NoModifier, key); }
+
+    void PressWith(Modifier modifier, Key key) override {
+        KeyClick(modifier == Modifier::Shift ? Qt::ShiftModifier : Qt::ControlModifier, key);
     }
 
     void PressAlt(char letter) override {
@@ -439,8 +423,14 @@ public:
                 modal->close();
                 return true;
             }
+            const QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            const Modality modality =
+                box->windowModality() == Qt::WindowModal        ? Modality::OverItsOwner
+                : box->windowModality() == Qt::ApplicationModal ? Modality::OverTheApplication
+                                                                : Modality::None;
             seen({box->windowTitle().toStdString(), box->text().toStdString(), IconOf(*box),
-                  static_cast<int>(box->buttons().size())});
+                  static_cast<int>(box->buttons().size()),
+                  owner ? owner->objectName().toStdString() : "", modality});
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 QTest::mouseClick(ok, Qt::LeftButton);
             else
@@ -509,6 +499,9 @@ public:
 
     std::string Clipboard() override { return QGuiApplication::clipboard()->text().toStdString(); }
     void ClearClipboard() override { QGuiApplication::clipboard()->clear(); }
+    void SetClipboard(const std::string& text) override {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    }
 
     void Soon(std::function<void()> step, int delayMs) override {
         QTimer::singleShot(delayMs, qApp, std::move(step));
@@ -519,6 +512,41 @@ public:
     void Pause(int ms) override { QTest::qWait(ms); }
 
 private:
+    static void KeyClick(Qt::KeyboardModifiers modifiers, Key key) {
+        QWidget* target = KeyboardTarget();
+        if (!target)
+            return;
+        switch (key) {
+        case Key::Tab:
+            QTest::keyClick(target, Qt::Key_Tab, modifiers);
+            break;
+        case Key::BackTab:
+            QTest::keyClick(target, Qt::Key_Tab, modifiers | Qt::ShiftModifier);
+            break;
+        case Key::Return:
+            QTest::keyClick(target, Qt::Key_Return, modifiers);
+            break;
+        case Key::Enter:
+            QTest::keyClick(target, Qt::Key_Enter, modifiers | Qt::KeypadModifier);
+            break;
+        case Key::Escape:
+            QTest::keyClick(target, Qt::Key_Escape, modifiers);
+            break;
+        case Key::F1:
+            QTest::keyClick(target, Qt::Key_F1, modifiers);
+            break;
+        case Key::Delete:
+            QTest::keyClick(target, Qt::Key_Delete, modifiers);
+            break;
+        case Key::Backspace:
+            QTest::keyClick(target, Qt::Key_Backspace, modifiers);
+            break;
+        case Key::Space:
+            QTest::keyClick(target, Qt::Key_Space, modifiers);
+            break;
+        }
+    }
+
     std::shared_ptr<int> pending_ = std::make_shared<int>(0);
 };
 

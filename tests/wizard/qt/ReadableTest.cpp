@@ -2,7 +2,7 @@
 // behind it whatever the desktop's colours. The colours are the toolkit's
 // own, and so is what it drew, which is measured from a picture of the
 // window: this test is Qt's.
-#include "../../toolkit/ScreenReading.h"
+#include "../../toolkit/qt/ScreenReading.h"
 #include "../WizardFixture.h"
 #include "options/OptionsNames.h"
 #include "toolkit/qt/QtAccess.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/win32/Win32GuiTest.h"
-#include "toolkit/TestForms.h"
+#include "toolkit/Fixtures.h"
 #include "toolkit/win32/Win32Access.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +32,9 @@ protected:
     std::unique_ptr<toolkit::Application> app = MakeApplication();
     toolkit::Form& mainWindow = Made(MainDescription());
     toolkit::Form& dialog = Made(DialogDescription());
-    std::vector<std::pair<std::string, int>> helpAsked;
+    HelpRequests helpAsked;
 
-    void SetUp() override {
-        app->SetTitle("Toolkit Test");
-        app->SetHelpFile("test.hlp>win");
-        app->SetHelpHandler([this](const std::string& file, int context) {
-            helpAsked.emplace_back(file, context);
-        });
-    }
+    void SetUp() override { PrepareApplication(*app, helpAsked); }
 
     toolkit::Form& Made(const toolkit::FormDescription& description) {
         toolkit::Form& form = app->CreateForm(description);

@@ -44,14 +44,8 @@ TEST_F(Win32ToolkitTest, EveryControlIsBuiltAsDescribed) {
     ShowActive(mainWindow);
     for (const ControlDescription& d : MainDescription().controls) {
         SCOPED_TRACE(d.name);
-        toolkit::Control& control = mainWindow.Find(d.name);
-        EXPECT_EQ(control.Name(), d.name);
-        EXPECT_EQ(control.Kind(), d.kind);
-        EXPECT_EQ(control.Enabled(), d.enabled);
-        EXPECT_EQ(control.HelpContext(), d.helpContext);
-        HWND w = Of(control);
+        HWND w = Of(mainWindow.Find(d.name));
         ASSERT_TRUE(IsWindow(w));
-        EXPECT_EQ(IsWindowEnabled(w) != FALSE, d.enabled);
 
         const KindLook look = LookOf(d);
         EXPECT_EQ(ClassOf(w), look.windowClass);
@@ -82,15 +76,7 @@ TEST_F(Win32ToolkitTest, EveryControlIsBuiltAsDescribed) {
             else
                 EXPECT_EQ(r.right - r.left, Scaled(d.bounds.width));
         }
-        if (auto* text = dynamic_cast<toolkit::TextControl*>(&control)) {
-            EXPECT_EQ(text->Text(), d.text);
-            EXPECT_EQ(TextOf(w), d.text);
-        }
-        if (d.kind == ControlKind::CheckBox || d.kind == ControlKind::RadioButton) {
-            EXPECT_EQ(SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED, d.checked);
-        }
         if (d.kind == ControlKind::Edit || d.kind == ControlKind::Memo) {
-            EXPECT_EQ((style & ES_READONLY) != 0, d.readOnly);
             EXPECT_GT(static_cast<DWORD>(SendMessageA(w, EM_GETLIMITTEXT, 0, 0)), 1u << 30)
                 << "no length limit";
         }
@@ -111,30 +97,6 @@ TEST_F(Win32ToolkitTest, EveryControlIsBuiltAsDescribed) {
     EXPECT_FALSE(StyleOf(W("PageTwo")) & WS_VISIBLE);
 }
 
-TEST_F(Win32ToolkitTest, ControlsAreFoundByNameAndKind) {
-    EXPECT_EQ(mainWindow.Name(), "TestMain");
-    EXPECT_EQ(mainWindow.Get<toolkit::Button>("ButtonAmp").Text(), "Fish && &Chips");
-    EXPECT_EQ(mainWindow.Get<toolkit::PageControl>("Pages").ActivePage().Name(), "PageOne");
-    EXPECT_TRUE(mainWindow.Get<toolkit::RadioButton>("RadioB").Checked());
-    EXPECT_FALSE(mainWindow.Get<toolkit::RadioButton>("RadioA").Checked());
-    EXPECT_THROW((void)mainWindow.Find("NoSuchControl"), std::out_of_range);
-    EXPECT_THROW((void)dialog.Find("ButtonAct"), std::out_of_range) << "another window's control";
-    EXPECT_THROW((void)mainWindow.Get<toolkit::Button>("NoSuchControl"), std::out_of_range);
-    EXPECT_EQ(mainWindow.Get<toolkit::Edit>("EditTop").Text(), "top");
-    EXPECT_EQ(mainWindow.Get<toolkit::Label>("LabelName").Text(), "Name & <b>address</b>");
-    EXPECT_EQ(mainWindow.Get<toolkit::GroupBox>("Group").Text(), "Entries");
-    EXPECT_EQ(mainWindow.Get<toolkit::CheckBox>("CheckOne").Text(), "Check");
-    EXPECT_EQ(mainWindow.Get<toolkit::TabSheet>("PageTwo").Name(), "PageTwo");
-    EXPECT_EQ(mainWindow.Get<toolkit::Panel>("Strip").Name(), "Strip");
-}
-
-TEST_F(Win32ToolkitTest, AControlOfAnotherKindIsRefused) {
-    for (const auto& c : KindMismatches()) {
-        SCOPED_TRACE(std::string{c.asked} + " asked of " + c.name);
-        EXPECT_THROW(c.get(mainWindow), std::out_of_range);
-    }
-}
-
 TEST_F(Win32ToolkitTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
     ShowActive(mainWindow);
     HWND w = Of(mainWindow);
@@ -149,14 +111,6 @@ TEST_F(Win32ToolkitTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
     GetClientRect(w, &client);
     EXPECT_EQ(client.right, Scaled(420));
     EXPECT_EQ(client.bottom, Scaled(300));
-    RECT frame;
-    GetWindowRect(w, &frame);
-    RECT area;
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    EXPECT_LE(std::abs((frame.left + frame.right) - (area.left + area.right)), 1)
-        << "centred on the screen";
-    EXPECT_LE(std::abs((frame.top + frame.bottom) - (area.top + area.bottom)), 1);
-    EXPECT_EQ(mainWindow.HelpContext(), 500);
     // The exe's own icon in the frame, as Explorer shows the program.
     const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
     ASSERT_NE(icon, nullptr) << "the test exe carries the programs' resources";
@@ -174,6 +128,7 @@ TEST_F(Win32ToolkitTest, TheWindowsHaveTheirFramesSizesAndPlaces) {
     GetClientRect(d, &client);
     EXPECT_EQ(client.right, Scaled(320));
     EXPECT_EQ(client.bottom, Scaled(130));
+    RECT frame;
     GetWindowRect(d, &frame);
     EXPECT_EQ(frame.left, Scaled(123)) << "the frame at its designed place";
     EXPECT_EQ(frame.top, Scaled(145));
@@ -434,62 +389,7 @@ TEST_F(Win32ToolkitTest, ColoursComeWithTheControlsBackgroundMessages) {
 TEST_F(Win32ToolkitTest, EachLabelIsMadeRightBeforeTheControlItNames) {
     // Screen readers name a text box after the label made right before it;
     // the description says which label that is, wherever it stands.
-    toolkit::Form& window = Made({
-        .name = "Named",
-        .clientWidth = 300,
-        .clientHeight = 220,
-        .controls =
-            {
-                {.kind = ControlKind::GroupBox,
-                 .name = "NamedGroup",
-                 .bounds = {0, 0, 300, 220},
-                 .tabOrder = 0,
-                 .text = "The group"},
-                {.kind = ControlKind::Label,
-                 .name = "LabelPlain",
-                 .container = "NamedGroup",
-                 .bounds = {8, 20, 100, 13},
-                 .text = "Title for it"},
-                {.kind = ControlKind::Label,
-                 .name = "LabelBelow",
-                 .container = "NamedGroup",
-                 .bounds = {8, 100, 100, 13},
-                 .text = "Written below its box"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditTitled",
-                 .container = "NamedGroup",
-                 .bounds = {8, 36, 150, 21},
-                 .tabOrder = 1,
-                 .labelledBy = "LabelPlain"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditAbove",
-                 .container = "NamedGroup",
-                 .bounds = {8, 76, 150, 21},
-                 .tabOrder = 0,
-                 .labelledBy = "LabelBelow"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditNone",
-                 .container = "NamedGroup",
-                 .bounds = {8, 120, 150, 21},
-                 .tabOrder = 2},
-                {.kind = ControlKind::Memo,
-                 .name = "MemoGroup",
-                 .container = "NamedGroup",
-                 .bounds = {8, 150, 150, 60},
-                 .tabOrder = 3,
-                 .labelledBy = "NamedGroup"},
-                {.kind = ControlKind::Label,
-                 .name = "LabelOutside",
-                 .bounds = {0, 0, 100, 13},
-                 .text = "Named from & outside"},
-                {.kind = ControlKind::Edit,
-                 .name = "EditFar",
-                 .container = "NamedGroup",
-                 .bounds = {160, 36, 100, 21},
-                 .tabOrder = 4,
-                 .labelledBy = "LabelOutside"},
-            },
-    });
+    toolkit::Form& window = Made(LabelledDescription());
     const auto before = [&](const char* name) {
         return GetWindow(Of(window.Find(name)), GW_HWNDPREV);
     };
@@ -524,84 +424,15 @@ TEST_F(Win32ToolkitTest, EachLabelIsMadeRightBeforeTheControlItNames) {
     EXPECT_EQ(GetWindow(Of(window.Find("NamedGroup")), GW_CHILD), Of(window.Find("LabelBelow")));
 }
 
-TEST_F(Win32ToolkitTest, StateChangesReachTheWindows) {
-    auto& check = mainWindow.Get<toolkit::CheckBox>("CheckOne");
-    check.SetChecked(true);
-    EXPECT_EQ(SendMessageA(W("CheckOne"), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_TRUE(check.Checked());
-    SendMessageA(W("CheckOne"), BM_CLICK, 0, 0);
-    EXPECT_FALSE(check.Checked()) << "a click ticks it off";
-
-    auto& radioA = mainWindow.Get<toolkit::RadioButton>("RadioA");
-    auto& radioB = mainWindow.Get<toolkit::RadioButton>("RadioB");
-    radioA.SetChecked(true);
-    EXPECT_TRUE(radioA.Checked());
-    EXPECT_FALSE(radioB.Checked()) << "radio buttons of a container exclude each other";
-    SendMessageA(W("RadioB"), BM_CLICK, 0, 0);
-    EXPECT_TRUE(radioB.Checked());
-    EXPECT_FALSE(radioA.Checked()) << "by a click too";
-    radioB.SetChecked(false);
-    EXPECT_FALSE(radioB.Checked()) << "the program may clear the selected one";
-    EXPECT_FALSE(radioA.Checked());
-
-    auto& button = mainWindow.Get<toolkit::Button>("ButtonAct");
-    button.SetEnabled(false);
-    EXPECT_FALSE(button.Enabled());
-    EXPECT_FALSE(IsWindowEnabled(W("ButtonAct")));
-    button.SetEnabled(true);
-    EXPECT_TRUE(button.Enabled());
-    // A control's own flag, whatever its container's state.
-    mainWindow.Find("Strip").SetEnabled(false);
-    EXPECT_TRUE(button.Enabled());
-    EXPECT_FALSE(IsWindowEnabled(W("Strip")));
-    mainWindow.Find("Strip").SetEnabled(true);
-
-    button.SetText("Re&do");
-    EXPECT_EQ(TextOf(W("ButtonAct")), "Re&do");
-    mainWindow.Get<toolkit::GroupBox>("Group").SetText("Other");
-    EXPECT_EQ(TextOf(W("Group")), "Other");
-    auto& label = mainWindow.Get<toolkit::Label>("LabelName");
-    label.SetText("a && b");
-    EXPECT_EQ(label.Text(), "a && b");
-    EXPECT_EQ(TextOf(W("LabelName")), "a && b");
-
+// One page window at a time is visible: the active one.
+TEST_F(Win32ToolkitTest, OnlyTheActivePageIsVisible) {
     auto& pages = mainWindow.Get<toolkit::PageControl>("Pages");
     pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageTwo"));
-    EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
     EXPECT_TRUE(StyleOf(W("PageTwo")) & WS_VISIBLE);
     EXPECT_FALSE(StyleOf(W("PageOne")) & WS_VISIBLE) << "one page at a time";
-    toolkit::Form& other = app->CreateForm(OtherPagesDescription());
-    EXPECT_THROW(pages.SetActivePage(other.Get<toolkit::TabSheet>("OtherPage")),
-                 std::invalid_argument)
-        << "a page of another page control";
-    EXPECT_EQ(pages.ActivePage().Name(), "PageTwo");
     pages.SetActivePage(mainWindow.Get<toolkit::TabSheet>("PageOne"));
     EXPECT_TRUE(StyleOf(W("PageOne")) & WS_VISIBLE);
     EXPECT_FALSE(StyleOf(W("PageTwo")) & WS_VISIBLE);
-
-    mainWindow.SetHelpContext(42);
-    EXPECT_EQ(mainWindow.HelpContext(), 42);
-    mainWindow.Find("EditTop").SetHelpContext(43);
-    EXPECT_EQ(mainWindow.Find("EditTop").HelpContext(), 43);
-}
-
-TEST_F(Win32ToolkitTest, FocusIsSetAndTold) {
-    ShowActive(mainWindow);
-    auto& edit = mainWindow.Find("EditName");
-    edit.SetFocus();
-    EXPECT_TRUE(edit.Focused());
-    EXPECT_EQ(FocusName(), "EditName");
-    mainWindow.Find("ButtonAct").SetFocus();
-    EXPECT_FALSE(edit.Focused());
-    EXPECT_TRUE(mainWindow.Find("ButtonAct").Focused());
-    // A control that goes grey hands the focus on.
-    mainWindow.Find("ButtonAct").SetEnabled(false);
-    EXPECT_EQ(FocusName(), "ButtonNext");
-}
-
-TEST_F(Win32ToolkitTest, TheFirstControlInTabOrderHasTheFocusAtFirst) {
-    ShowActive(dialog);
-    EXPECT_EQ(FocusName(), "EditPath");
 }
 
 TEST_F(Win32ToolkitTest, TheClientAreaFollowsTheWindowsSize) {
@@ -627,17 +458,6 @@ TEST_F(Win32ToolkitTest, TheClientAreaFollowsTheWindowsSize) {
     ShowWindow(Of(mainWindow), SW_RESTORE);
     Process(*app);
     EXPECT_TRUE(is(W("Strip"), 0, Scaled(260), Scaled(420), strip));
-}
-
-TEST(Win32DescriptionTest, FaultyDescriptionsAreRefused) {
-    auto app = MakeApplication();
-    for (const auto& c : FaultyDescriptions())
-        EXPECT_THROW((void)app->CreateForm(WithControls(c.controls)), std::invalid_argument)
-            << c.fault;
-    // A page control without pages has no active page to give.
-    auto& form = app->CreateForm(WithControls({PageControlPC}));
-    EXPECT_THROW((void)form.Get<toolkit::PageControl>("PC").ActivePage(), std::logic_error);
-    EXPECT_THROW((void)MakeApplication(), std::logic_error) << "one application at a time";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TestForms.h"
 #include "support/GuiTest.h"
+#include "toolkit/Fixtures.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/qt/QtAccess.h"
 
@@ -22,15 +22,9 @@ protected:
     std::unique_ptr<toolkit::Application> app = testsupport::MakeApplication();
     toolkit::Form& mainWindow = app->CreateForm(MainDescription());
     toolkit::Form& dialog = app->CreateForm(DialogDescription());
-    std::vector<std::pair<std::string, int>> helpAsked;
+    HelpRequests helpAsked;
 
-    void SetUp() override {
-        app->SetTitle("Toolkit Test");
-        app->SetHelpFile("test.hlp>win");
-        app->SetHelpHandler([this](const std::string& file, int context) {
-            helpAsked.emplace_back(file, context);
-        });
-    }
+    void SetUp() override { PrepareApplication(*app, helpAsked); }
 
     static QWidget* Of(toolkit::Form& form) { return toolkit::qt::WidgetOf(form); }
     static QWidget* Of(toolkit::Control& control) { return toolkit::qt::WidgetOf(control); }

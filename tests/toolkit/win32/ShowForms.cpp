@@ -9,14 +9,8 @@
 #include <windows.h>
 // clang-format on
 
-#include "help/HelpViewer.h"
-#include "options/OptionsDialog.h"
-#include "settings/Program.h"
-#include "shopcode/ComposeShopCode.h"
-#include "toolkit/Toolkit.h"
+#include "../ProgramWindows.h"
 #include "toolkit/win32/Win32Access.h"
-#include "wizard/WizardNames.h"
-#include "wizard/WizardWindowForm.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +19,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace {
 
@@ -67,16 +60,6 @@ bool IsBox(HWND window) {
     return name == "#32770";
 }
 
-// A standard shopper makes no ad folder.
-class NoAdFolder final : public shopcode::AdFolderFiles {
-public:
-    shopcode::FileFailure MakeFolder(std::string_view) override { return "no ad folder here"; }
-    shopcode::FileFailure CopyReplacing(std::string_view, std::string_view) override {
-        return "no ad folder here";
-    }
-    [[nodiscard]] char Separator() const override { return '\\'; }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,36 +71,22 @@ int main(int argc, char** argv) {
     const int seconds = std::atoi(argv[2]);
     auto app = toolkit::CreateApplication(argc, argv);
     running = app.get();
-    help::HelpViewer helpViewer(*app);
-    app->SetTitle(settings::ProgramTitle);
-    toolkit::Form& main = app->CreateForm(wizard::WizardWindowDescription());
-    toolkit::Form& dialog = app->CreateForm(options::OptionsDialogDescription());
+    toolkittest::ProgramWindows windows(*app);
+    toolkit::Form& main = windows.main;
+    toolkit::Form& options = windows.optionsDialog;
+    help::HelpViewer& helpViewer = windows.helpViewer;
 
     HWND mainWindow = toolkit::win32::WindowOf(main);
-    HWND optionsWindow = toolkit::win32::WindowOf(dialog);
+    HWND optionsWindow = toolkit::win32::WindowOf(options);
     viewShown = [mainWindow](HWND active) {
         return active == mainWindow;
     };
     if (view == "code-page") {
-        // The standard shopper, as Next makes it from the first page's
-        // initial entries.
-        const shopcode::ShopEntries entries{.wantCustom = false,
-                                            .compact = false,
-                                            .title = "MYSITE Comparison Shopper",
-                                            .homeUrl = "http://",
-                                            .logoUrl = "http://"};
-        NoAdFolder files;
-        const auto code = shopcode::ComposeShopCode(entries, "", {}, files);
-        main.Get<toolkit::Memo>(wizard::names::MemoShopCode)
-            .SetText(std::get<shopcode::ShopCode>(code).text);
-        main.Get<toolkit::PageControl>(wizard::names::Pages)
-            .SetActivePage(main.Get<toolkit::TabSheet>(wizard::names::PageCode));
-        main.Find(wizard::names::ButtonNext).SetEnabled(false);
-        main.Find(wizard::names::ButtonBack).SetEnabled(true);
+        toolkittest::ShowCodePage(main, '\\');
         main.SetHelpContext(settings::HelpCodePage);
     } else if (view == "options") {
         atStart = [&] {
-            dialog.Show();
+            options.Show();
         };
         viewShown = [optionsWindow](HWND active) {
             return active == optionsWindow;
