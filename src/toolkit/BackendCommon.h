@@ -28,6 +28,25 @@ namespace toolkit {
     return false;
 }
 
+// Whether a control of this kind has a text that can name another control.
+[[nodiscard]] inline bool HasNamingText(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::PageControl:
+    case ControlKind::TabSheet:
+    case ControlKind::Panel:
+        return false;
+    case ControlKind::GroupBox:
+    case ControlKind::Label:
+    case ControlKind::Edit:
+    case ControlKind::Memo:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::Button:
+        break;
+    }
+    return true;
+}
+
 // Whether controls may be placed in one of this kind.
 [[nodiscard]] inline bool HoldsControls(ControlKind kind) {
     switch (kind) {
