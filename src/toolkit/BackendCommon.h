@@ -3,7 +3,11 @@
 #include "toolkit/Toolkit.h"
 
 #include <functional>
+#include <map>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // What every backend does alike, whatever draws its windows.
 namespace toolkit {
@@ -76,6 +80,26 @@ namespace toolkit {
         return bNone;
     return a.tabOrder < b.tabOrder;
 }
+
+// Throws std::invalid_argument where a description makes no window: a control
+// without a name or with another's, a container not described before its
+// controls or of a kind that holds none, a tab sheet anywhere but on a page
+// control or anything else on one, a labelledBy or describedBy that is no
+// control with a text of the window. Checked before anything is made.
+void CheckDescription(const FormDescription& description);
+
+// Each container's controls by the container's name ("" for the window),
+// in the order of ComesFirstInTabOrder, equal ones as described.
+using ControlsByContainer =
+    std::map<std::string, std::vector<const ControlDescription*>, std::less<>>;
+[[nodiscard]] ControlsByContainer
+ChildrenInTabOrder(const std::vector<ControlDescription>& controls);
+
+// A form's controls by their names.
+using ControlsByName = std::map<std::string, Control*, std::less<>>;
+// The control of that name; std::out_of_range, naming the form, if there is none.
+[[nodiscard]] Control& FindControl(const ControlsByName& controls, const std::string& formName,
+                                   std::string_view name);
 
 // Runs a handler the toolkit calls; an exception escaping it is shown in the
 // application's error box, and goes no further: the loop goes on.

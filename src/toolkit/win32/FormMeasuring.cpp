@@ -95,7 +95,7 @@ FontHandle FormImpl::Font(bool bold) const {
         font.reset(CreateFontA(-Scale(fontPixels_), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
                                FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                               fontName_.c_str()));
+                               DesignersFont));
     return font.get();
 }
 

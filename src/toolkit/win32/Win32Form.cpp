@@ -44,37 +44,9 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
     : application_(application), name_(description.name), caption_(description.caption),
       texts_(description.texts), helpContext_(description.helpContext),
       placement_(description.placement), left_(description.left), top_(description.top),
-      fontName_(description.fontName), fontPixels_(description.fontPixels) {
+      fontPixels_(description.fontPixels) {
     // A faulty description makes no window at all.
-    std::map<std::string, ControlKind, std::less<>> described;
-    for (const ControlDescription& d : description.controls) {
-        if (d.name.empty())
-            throw std::invalid_argument("a control of " + name_ + " has no name");
-        if (described.count(d.name))
-            throw std::invalid_argument(name_ + " has two controls named " + d.name);
-        bool onPageControl = false;
-        if (!d.container.empty()) {
-            const auto found = described.find(d.container);
-            if (found == described.end())
-                throw std::invalid_argument(d.name + ": its container " + d.container +
-                                            " is not described before it");
-            if (!HoldsControls(found->second))
-                throw std::invalid_argument(d.name + ": " + d.container + " cannot hold controls");
-            onPageControl = found->second == ControlKind::PageControl;
-        }
-        if ((d.kind == ControlKind::TabSheet) != onPageControl)
-            throw std::invalid_argument(d.name + ": a page control holds tab sheets, and "
-                                                 "tab sheets stand on a page control");
-        described.emplace(d.name, d.kind);
-    }
-    for (const ControlDescription& d : description.controls) {
-        if (d.labelledBy.empty())
-            continue;
-        const auto label = described.find(d.labelledBy);
-        if (label == described.end() || !HasNamingText(label->second))
-            throw std::invalid_argument(d.name + ": " + d.labelledBy +
-                                        " is no control with a text of this window");
-    }
+    CheckDescription(description);
 
     const FittedForm fitted = Fit(description);
 
@@ -166,10 +138,7 @@ void FormImpl::Build(const FormDescription& description) {
 }
 
 Control& FormImpl::Find(std::string_view name) {
-    const auto found = byName_.find(name);
-    if (found == byName_.end())
-        throw std::out_of_range(name_ + " has no control named " + std::string{name});
-    return *found->second;
+    return FindControl(byName_, name_, name);
 }
 
 void FormImpl::SetCaption(std::string_view caption) {
