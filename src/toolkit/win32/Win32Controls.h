@@ -27,17 +27,11 @@ public:
     virtual void Entered() {}
 };
 
-// What was made on a parent before a control: whether anything was, and
-// whether the last of it is a radio button.
-struct Siblings {
-    bool none = true;
-    bool lastIsRadio = false;
-};
 // Builds the control and its window on parent; color is the colour it
-// inherits from its containers.
+// inherits from its containers. first: nothing was made on parent before it.
 [[nodiscard]] std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& d,
                                                     WindowHandle parent, int id, Color inherited,
-                                                    const Siblings& before);
+                                                    bool first);
 // Takes a tab sheet built on the page control's window, as its last page.
 void AddPage(Control& pageControl, TabSheet& page);
 // The pages take the page control's whole area again.
@@ -52,6 +46,8 @@ void UnregisterContainerClass();
 // the next asks the system's window manager, so a pass over them that
 // needs them more than once takes them from here.
 [[nodiscard]] std::vector<WindowHandle> ChildrenOf(WindowHandle container);
+// The child window made last on container, if it has any.
+[[nodiscard]] WindowHandle LastChildOf(WindowHandle container);
 // Makes the radio button among a container's children that is checked, or
 // else its first one, the one stop of the Tab key among them.
 void UpdateRadioStops(const FormImpl& form, const std::vector<WindowHandle>& children);

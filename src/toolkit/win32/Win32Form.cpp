@@ -10,7 +10,6 @@
 #include "toolkit/BackendCommon.h"
 #include "toolkit/win32/CreationOrder.h"
 #include "toolkit/win32/FormClass.h"
-#include "toolkit/win32/WideText.h"
 #include "toolkit/win32/Win32Access.h"
 #include "toolkit/win32/Win32Application.h"
 #include "toolkit/win32/Win32Controls.h"
@@ -54,22 +53,19 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
     const DWORD exStyle = ExStyleFor(description.border);
     RECT frame{0, 0, fitted.clientWidth, fitted.clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    // The caption goes with the window, as SetTextOf would set it: up to a
-    // NUL.
-    const std::string caption = caption_.substr(0, caption_.find('\0'));
     // Made where it will first show, unless the screen changes before then.
     const Corner place = FrameCorner(frame.right - frame.left, frame.bottom - frame.top);
-    HWND window =
-        texts_ == TextEncoding::Utf8
-            ? CreateWindowExW(exStyle, WideFormClass, WideFromUtf8(caption).c_str(), style, place.x,
-                              place.y, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                              nullptr, GetModuleHandleA(nullptr), this)
-            : CreateWindowExA(exStyle, FormClass, caption.c_str(), style, place.x, place.y,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), this);
+    HWND window = texts_ == TextEncoding::Utf8
+                      ? CreateWindowExW(exStyle, WideFormClass, L"", style, place.x, place.y,
+                                        frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                                        nullptr, GetModuleHandleA(nullptr), this)
+                      : CreateWindowExA(exStyle, FormClass, "", style, place.x, place.y,
+                                        frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                                        nullptr, GetModuleHandleA(nullptr), this);
     if (!window)
         throw std::runtime_error("the window of " + name_ + " could not be made");
     window_.reset(window);
+    SetTextOf(window, caption_, texts_);
     // The system makes a new window no larger than the screen, which would
     // cut its page area short of its controls; a window larger than the
     // screen keeps its size and shows its top left part.
@@ -89,9 +85,6 @@ FormImpl::~FormImpl() {
 
 void FormImpl::Build(const FormDescription& description) {
     std::map<std::string, Color, std::less<>> colors;
-    // Each window's children, first to last, as they are made: asking the
-    // system for them costs a round trip a child.
-    std::map<HWND, std::vector<HWND>> children;
     int id = 100; // above IDOK and IDCANCEL, which the keyboard handling sends
     for (const ControlDescription* d : CreationOrder(description.controls)) {
         HWND parent = window_.get();
@@ -102,17 +95,11 @@ void FormImpl::Build(const FormDescription& description) {
             parent = dynamic_cast<WindowHolder&>(*container).Window();
             inherited = colors.at(d->container);
         }
-        std::vector<HWND>& siblings = children[parent];
         if (!d->labelledBy.empty())
-            if (HWND namer =
-                    NameFor(description, *d, parent, siblings.empty() ? nullptr : siblings.back()))
-                siblings.push_back(namer);
-        const Control* last = siblings.empty() ? nullptr : ControlOf(siblings.back());
-        const Siblings before{.none = siblings.empty(),
-                              .lastIsRadio = last && last->Kind() == ControlKind::RadioButton};
-        auto control = BuildControl(*this, *d, parent, id++, inherited, before);
+            NameFor(description, *d, parent, LastChildOf(parent));
+        auto control =
+            BuildControl(*this, *d, parent, id++, inherited, LastChildOf(parent) == nullptr);
         HWND window = dynamic_cast<WindowHolder&>(*control).Window();
-        siblings.push_back(window);
         colors.emplace(d->name, dynamic_cast<WindowHolder&>(*control).TextColor());
         if (container && container->Kind() == ControlKind::PageControl)
             AddPage(*container, dynamic_cast<TabSheet&>(*control));
@@ -126,10 +113,10 @@ void FormImpl::Build(const FormDescription& description) {
         byWindow_.emplace(window, control.get());
         controls_.push_back(std::move(control));
     }
-    MarkGroups(children[window_.get()]);
+    MarkGroups(ChildrenOf(window_.get()));
     for (const auto& control : controls_)
         if (HoldsControls(control->Kind()))
-            MarkGroups(children[dynamic_cast<WindowHolder&>(*control).Window()]);
+            MarkGroups(ChildrenOf(dynamic_cast<WindowHolder&>(*control).Window()));
     Align(window_.get());
     for (const auto& control : controls_)
         if (HoldsControls(control->Kind()))
