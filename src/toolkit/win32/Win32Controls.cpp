@@ -467,11 +467,6 @@ void UnregisterContainerClass() {
     UnregisterClassA(ContainerClass, GetModuleHandleA(nullptr));
 }
 
-WindowHandle LastChildOf(WindowHandle container) {
-    HWND first = GetWindow(container, GW_CHILD);
-    return first ? GetWindow(first, GW_HWNDLAST) : nullptr;
-}
-
 std::vector<WindowHandle> ChildrenOf(WindowHandle container) {
     std::vector<WindowHandle> children;
     for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))

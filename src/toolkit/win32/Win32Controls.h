@@ -46,8 +46,6 @@ void UnregisterContainerClass();
 // the next asks the system's window manager, so a pass over them that
 // needs them more than once takes them from here.
 [[nodiscard]] std::vector<WindowHandle> ChildrenOf(WindowHandle container);
-// The child window made last on container, if it has any.
-[[nodiscard]] WindowHandle LastChildOf(WindowHandle container);
 // Makes the radio button among a container's children that is checked, or
 // else its first one, the one stop of the Tab key among them.
 void UpdateRadioStops(const FormImpl& form, const std::vector<WindowHandle>& children);

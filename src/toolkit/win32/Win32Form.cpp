@@ -85,6 +85,9 @@ FormImpl::~FormImpl() {
 
 void FormImpl::Build(const FormDescription& description) {
     std::map<std::string, Color, std::less<>> colors;
+    // Each window's children, first to last, as they are made: asking the
+    // system for them costs a round trip a child.
+    std::map<HWND, std::vector<HWND>> children;
     int id = 100; // above IDOK and IDCANCEL, which the keyboard handling sends
     for (const ControlDescription* d : CreationOrder(description.controls)) {
         HWND parent = window_.get();
@@ -95,11 +98,14 @@ void FormImpl::Build(const FormDescription& description) {
             parent = dynamic_cast<WindowHolder&>(*container).Window();
             inherited = colors.at(d->container);
         }
+        std::vector<HWND>& siblings = children[parent];
         if (!d->labelledBy.empty())
-            NameFor(description, *d, parent, LastChildOf(parent));
-        auto control =
-            BuildControl(*this, *d, parent, id++, inherited, LastChildOf(parent) == nullptr);
+            if (HWND namer =
+                    NameFor(description, *d, parent, siblings.empty() ? nullptr : siblings.back()))
+                siblings.push_back(namer);
+        auto control = BuildControl(*this, *d, parent, id++, inherited, siblings.empty());
         HWND window = dynamic_cast<WindowHolder&>(*control).Window();
+        siblings.push_back(window);
         colors.emplace(d->name, dynamic_cast<WindowHolder&>(*control).TextColor());
         if (container && container->Kind() == ControlKind::PageControl)
             AddPage(*container, dynamic_cast<TabSheet&>(*control));
@@ -113,10 +119,10 @@ void FormImpl::Build(const FormDescription& description) {
         byWindow_.emplace(window, control.get());
         controls_.push_back(std::move(control));
     }
-    MarkGroups(ChildrenOf(window_.get()));
+    MarkGroups(children[window_.get()]);
     for (const auto& control : controls_)
         if (HoldsControls(control->Kind()))
-            MarkGroups(ChildrenOf(dynamic_cast<WindowHolder&>(*control).Window()));
+            MarkGroups(children[dynamic_cast<WindowHolder&>(*control).Window()]);
     Align(window_.get());
     for (const auto& control : controls_)
         if (HoldsControls(control->Kind()))
