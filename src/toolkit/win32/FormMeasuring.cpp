@@ -100,18 +100,22 @@ FontHandle FormImpl::Font(bool bold) const {
 }
 
 int FormImpl::TextWidth(std::string_view text, bool bold) const {
-    UniqueDeviceContext dc(CreateCompatibleDC(nullptr));
-    if (!dc)
+    if (!measuring_)
+        measuring_.reset(CreateCompatibleDC(nullptr));
+    if (!measuring_)
         return 0;
-    const HGDIOBJ old = SelectObject(dc.get(), Font(bold));
+    HFONT font = Font(bold);
+    if (measuringFont_ != font) {
+        SelectObject(measuring_.get(), font);
+        measuringFont_ = font;
+    }
     SIZE size{};
     if (Texts() == TextEncoding::Utf8) {
         const std::wstring wide = WideFromUtf8(text);
-        GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
+        GetTextExtentPoint32W(measuring_.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
     } else {
-        GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()), &size);
+        GetTextExtentPoint32A(measuring_.get(), text.data(), static_cast<int>(text.size()), &size);
     }
-    SelectObject(dc.get(), old);
     return size.cx;
 }
 

@@ -84,15 +84,19 @@ WindowHandle FormImpl::NameFor(const FormDescription& description, const Control
         return nullptr;
     // A caption's "&" marks its access key, which the reader leaves out; a
     // label shows it as written.
-    const DWORD style = WS_CHILD | (describing->kind == ControlKind::Label ? SS_NOPREFIX : 0);
+    DWORD style = WS_CHILD | (describing->kind == ControlKind::Label ? SS_NOPREFIX : 0);
+    // Made as the groups will be marked, and with its text, as SetTextOf
+    // would set it: each change afterwards costs a round trip.
+    if (!madeLast || (madeBefore && madeBefore->Kind() == ControlKind::RadioButton))
+        style |= WS_GROUP;
+    const std::string text = describing->text.substr(0, describing->text.find('\0'));
     HWND namer = texts_ == TextEncoding::Utf8
-                     ? CreateWindowExW(0, L"STATIC", L"", style, 0, 0, 0, 0, parent, nullptr,
-                                       GetModuleHandleA(nullptr), nullptr)
-                     : CreateWindowExA(0, "STATIC", "", style, 0, 0, 0, 0, parent, nullptr,
-                                       GetModuleHandleA(nullptr), nullptr);
+                     ? CreateWindowExW(0, L"STATIC", WideFromUtf8(text).c_str(), style, 0, 0, 0, 0,
+                                       parent, nullptr, GetModuleHandleA(nullptr), nullptr)
+                     : CreateWindowExA(0, "STATIC", text.c_str(), style, 0, 0, 0, 0, parent,
+                                       nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!namer)
         throw std::runtime_error("the name of " + d.name + " could not be given");
-    SetTextOf(namer, describing->text, texts_);
     namers_.emplace(d.labelledBy, namer);
     return namer;
 }

@@ -25,6 +25,9 @@ constexpr char ContainerClass[] = "PricoryContainer";
 constexpr int RaisedOffset = 0;
 constexpr UINT_PTR ContainerSubclass = 1;
 constexpr UINT_PTR MemoSubclass = 2;
+// The system's text boxes take no more than this many characters until told
+// otherwise.
+constexpr std::size_t FirstEditLimit = 30000;
 
 bool IsRadio(const FormImpl& form, HWND window) {
     const Control* control = form.ControlOf(window);
@@ -508,10 +511,12 @@ void SetStyleBits(WindowHandle window, unsigned long bits, bool on) {
 }
 
 std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& d,
-                                      WindowHandle parent, int id, Color inherited, bool first) {
+                                      WindowHandle parent, int id, Color inherited,
+                                      const Siblings& before) {
     const char* windowClass = "BUTTON";
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
+    std::string text = d.text;
     switch (d.kind) {
     case ControlKind::PageControl:
     case ControlKind::TabSheet:
@@ -519,8 +524,9 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         windowClass = ContainerClass;
         style |= WS_CLIPCHILDREN;
         exStyle |= WS_EX_CONTROLPARENT;
+        text.clear();
         // The first page shows; AddPage keeps it so and hides the others.
-        if (d.kind == ControlKind::TabSheet && !first)
+        if (d.kind == ControlKind::TabSheet && !before.none)
             style &= ~WS_VISIBLE;
         break;
     case ControlKind::GroupBox:
@@ -536,6 +542,11 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         windowClass = "EDIT";
         style |= WS_TABSTOP | ES_AUTOHSCROLL | (d.readOnly ? ES_READONLY : 0);
         exStyle |= WS_EX_CLIENTEDGE;
+        // A text the system's first limit would cut is set through the
+        // control once the limit is gone; a shorter one is the window's from
+        // the start, which spares a round trip.
+        if (text.size() >= FirstEditLimit)
+            text.clear();
         break;
     case ControlKind::Memo:
         windowClass = "EDIT";
@@ -546,6 +557,7 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
             style |= ES_AUTOHSCROLL | (d.scrollBars ? WS_HSCROLL : 0);
         style |= d.readOnly ? ES_READONLY : ES_WANTRETURN;
         exStyle |= WS_EX_CLIENTEDGE;
+        text.clear();
         break;
     case ControlKind::CheckBox:
         style |= BS_AUTOCHECKBOX | BS_NOTIFY | WS_TABSTOP;
@@ -557,6 +569,10 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         style |= BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP;
         break;
     }
+    // Where a group starts by the form's rule, the window is made so, which
+    // spares the change afterwards; a disabled control too.
+    if (before.none || (d.kind == ControlKind::RadioButton) != before.lastIsRadio)
+        style |= WS_GROUP;
     if (!d.enabled)
         style |= WS_DISABLED;
     const Bounds& placed = form.PlaceOf(d);
@@ -575,20 +591,18 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
     // A window of UTF-8 texts is made with the wide functions, controls and
     // all: the system's text boxes keep the text of an ANSI one in the ANSI
     // code page, whatever it is given.
+    // The text goes with the window, as SetTextOf would set it: up to a NUL.
     const bool wide = form.Texts() == TextEncoding::Utf8;
-    HWND window =
-        wide ? CreateWindowExW(exStyle, WideFromUtf8(windowClass).c_str(), L"", style, left, top,
-                               width, height, parent, menu, GetModuleHandleA(nullptr), nullptr)
-             : CreateWindowExA(exStyle, windowClass, "", style, left, top, width, height, parent,
-                               menu, GetModuleHandleA(nullptr), nullptr);
+    text.resize(std::min(text.size(), text.find('\0')));
+    HWND window = wide
+                      ? CreateWindowExW(exStyle, WideFromUtf8(windowClass).c_str(),
+                                        WideFromUtf8(text).c_str(), style, left, top, width, height,
+                                        parent, menu, GetModuleHandleA(nullptr), nullptr)
+                      : CreateWindowExA(exStyle, windowClass, text.c_str(), style, left, top, width,
+                                        height, parent, menu, GetModuleHandleA(nullptr), nullptr);
     if (!window)
         throw std::runtime_error("the window of " + d.name + " could not be made");
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font(d.bold)), FALSE);
-    // A caption is the window's before the control is made around it; a text
-    // box's text comes once the system's first limit on it is gone, a memo's
-    // with the memo.
-    if (HasFittedText(d))
-        SetTextOf(window, d.text, form.Texts());
     const Color color = d.color == Color::Inherit ? inherited : d.color;
 
     switch (d.kind) {
@@ -608,7 +622,7 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         // The system's boxes stop at 30,000 characters unless told.
         SendMessageA(window, EM_SETLIMITTEXT, 0, 0);
         auto edit = std::make_unique<CaptionControl<Edit>>(form, d, window, color);
-        if (!d.text.empty())
+        if (text.size() != d.text.size())
             edit->SetText(d.text);
         return edit;
     }

@@ -27,11 +27,17 @@ public:
     virtual void Entered() {}
 };
 
+// What was made on a parent before a control: whether anything was, and
+// whether the last of it is a radio button.
+struct Siblings {
+    bool none = true;
+    bool lastIsRadio = false;
+};
 // Builds the control and its window on parent; color is the colour it
-// inherits from its containers. first: nothing was made on parent before it.
+// inherits from its containers.
 [[nodiscard]] std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& d,
                                                     WindowHandle parent, int id, Color inherited,
-                                                    bool first);
+                                                    const Siblings& before);
 // Takes a tab sheet built on the page control's window, as its last page.
 void AddPage(Control& pageControl, TabSheet& page);
 // The pages take the page control's whole area again.

@@ -10,6 +10,7 @@
 #include "toolkit/BackendCommon.h"
 #include "toolkit/win32/CreationOrder.h"
 #include "toolkit/win32/FormClass.h"
+#include "toolkit/win32/WideText.h"
 #include "toolkit/win32/Win32Access.h"
 #include "toolkit/win32/Win32Application.h"
 #include "toolkit/win32/Win32Controls.h"
@@ -53,19 +54,22 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
     const DWORD exStyle = ExStyleFor(description.border);
     RECT frame{0, 0, fitted.clientWidth, fitted.clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    // The caption goes with the window, as SetTextOf would set it: up to a
+    // NUL.
+    const std::string caption = caption_.substr(0, caption_.find('\0'));
     // Made where it will first show, unless the screen changes before then.
     const Corner place = FrameCorner(frame.right - frame.left, frame.bottom - frame.top);
-    HWND window = texts_ == TextEncoding::Utf8
-                      ? CreateWindowExW(exStyle, WideFormClass, L"", style, place.x, place.y,
-                                        frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                        nullptr, GetModuleHandleA(nullptr), this)
-                      : CreateWindowExA(exStyle, FormClass, "", style, place.x, place.y,
-                                        frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                        nullptr, GetModuleHandleA(nullptr), this);
+    HWND window =
+        texts_ == TextEncoding::Utf8
+            ? CreateWindowExW(exStyle, WideFormClass, WideFromUtf8(caption).c_str(), style, place.x,
+                              place.y, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), this)
+            : CreateWindowExA(exStyle, FormClass, caption.c_str(), style, place.x, place.y,
+                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), this);
     if (!window)
         throw std::runtime_error("the window of " + name_ + " could not be made");
     window_.reset(window);
-    SetTextOf(window, caption_, texts_);
     // The system makes a new window no larger than the screen, which would
     // cut its page area short of its controls; a window larger than the
     // screen keeps its size and shows its top left part.
@@ -103,7 +107,10 @@ void FormImpl::Build(const FormDescription& description) {
             if (HWND namer =
                     NameFor(description, *d, parent, siblings.empty() ? nullptr : siblings.back()))
                 siblings.push_back(namer);
-        auto control = BuildControl(*this, *d, parent, id++, inherited, siblings.empty());
+        const Control* last = siblings.empty() ? nullptr : ControlOf(siblings.back());
+        const Siblings before{.none = siblings.empty(),
+                              .lastIsRadio = last && last->Kind() == ControlKind::RadioButton};
+        auto control = BuildControl(*this, *d, parent, id++, inherited, before);
         HWND window = dynamic_cast<WindowHolder&>(*control).Window();
         siblings.push_back(window);
         colors.emplace(d->name, dynamic_cast<WindowHolder&>(*control).TextColor());

@@ -139,6 +139,10 @@ private:
     int fontPixels_;
     mutable UniqueFont font_;
     mutable UniqueFont boldFont_;
+    // One for every text the form measures: a window's own costs the
+    // system a round trip to lend and more to set up with a font each time.
+    mutable UniqueDeviceContext measuring_;
+    mutable FontHandle measuringFont_ = nullptr;
     // Declared last: the window and its children go first.
     UniqueWindow window_;
 };
