@@ -13,6 +13,35 @@ bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
+constexpr char32_t Replacement = 0xFFFD;
+
+bool IsHighSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char32_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// c in one to four bytes; a surrogate, written alone, in its three.
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 } // namespace
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -83,6 +112,49 @@ Utf8Char DecodeUtf8(std::string_view text) {
         value = (value << 6) | (b & 0x3F);
     }
     return {true, length, value};
+}
+
+std::u16string Utf16FromUtf8(std::string_view text, std::vector<std::size_t>* unitStarts) {
+    std::u16string utf16;
+    utf16.reserve(text.size());
+    if (unitStarts) {
+        unitStarts->clear();
+        unitStarts->reserve(text.size() + 1);
+    }
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Char next = DecodeUtf8(text.substr(at));
+        const char32_t c = next.valid ? next.codePoint : Replacement;
+        std::size_t units = 1;
+        if (c >= 0x10000) {
+            utf16.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            utf16.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            units = 2;
+        } else {
+            utf16.push_back(static_cast<char16_t>(c));
+        }
+        if (unitStarts)
+            unitStarts->insert(unitStarts->end(), units, at);
+        at += next.length;
+    }
+    if (unitStarts)
+        unitStarts->push_back(text.size());
+    return utf16;
+}
+
+std::string Utf8FromUtf16(std::u16string_view text, LoneSurrogate lone) {
+    std::string utf8;
+    utf8.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if ((IsHighSurrogate(c) || IsLowSurrogate(c)) && lone == LoneSurrogate::Replace) {
+            c = Replacement;
+        }
+        AppendUtf8(utf8, c);
+    }
+    return utf8;
 }
 
 } // namespace text

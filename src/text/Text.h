@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Small text jobs that both systems and several layers need, done one way:
-// names compared as Windows compares them, blanks trimmed, UTF-8 taken apart.
+// names compared as Windows compares them, blanks trimmed, UTF-8 taken apart
+// and turned into UTF-16 and back.
 // Plain standard C++, so any layer may use it.
 namespace text {
 
@@ -35,5 +37,24 @@ struct Utf8Char {
 
 // The character at the start of text, which must not be empty.
 [[nodiscard]] Utf8Char DecodeUtf8(std::string_view text);
+
+// The UTF-16 of a UTF-8 text: each ill-formed part that DecodeUtf8 finds
+// becomes one U+FFFD. unitStarts, where given, gets for each unit the offset
+// of the byte its character (or ill-formed part) starts at, and one more
+// entry: the text's size. So a position in the UTF-16 maps back to the bytes.
+[[nodiscard]] std::u16string Utf16FromUtf8(std::string_view text,
+                                           std::vector<std::size_t>* unitStarts = nullptr);
+
+// What becomes of a surrogate without its pair, which no UTF-8 can write.
+enum class LoneSurrogate {
+    Replace,    // U+FFFD, for a text to be shown
+    Generalize, // the three bytes of its generalized form, which no UTF-8
+                // reader takes: for a caller that must refuse it rather than
+                // read a character that was never there
+};
+
+// The UTF-8 of a UTF-16 text.
+[[nodiscard]] std::string Utf8FromUtf16(std::u16string_view text,
+                                        LoneSurrogate lone = LoneSurrogate::Replace);
 
 } // namespace text

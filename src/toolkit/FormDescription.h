@@ -74,6 +74,9 @@ enum class BorderStyle {
 
 enum class Placement { ScreenCenter, Designed };
 
+// The face every form was designed in; each backend asks for it by this name.
+inline constexpr char DesignersFont[] = "MS Sans Serif";
+
 // What the bytes of a window's texts mean. System: the system's own code
 // for the program's texts, the bytes typed being the bytes kept (on Linux
 // that is UTF-8). Utf8: UTF-8 on every system, for text read from a UTF-8
@@ -90,8 +93,7 @@ struct FormDescription {
     int left = 0; // for Placement::Designed
     int top = 0;
     int helpContext = 0;
-    std::string fontName = "MS Sans Serif";
-    int fontPixels = 11;                       // at 96 dots per inch
+    int fontPixels = 11;                       // of DesignersFont, at 96 dots per inch
     TextEncoding texts = TextEncoding::System; // its caption and every control's
     std::vector<ControlDescription> controls;
 };

@@ -1,6 +1,8 @@
 #include "text/Text.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,85 @@ TEST(TextTest, DecodeUtf8TakesOneCharacterOrItsMaximalIllFormedPart) {
         EXPECT_EQ(got.length, c.length) << c.name;
         if (c.valid) {
             EXPECT_EQ(got.codePoint, c.codePoint) << c.name;
+        }
+    }
+}
+
+struct Utf16Case {
+    const char* name;
+    std::string utf8;
+    std::u16string utf16;
+    // For each unit, the byte its character starts at; then the size.
+    std::vector<std::size_t> unitStarts;
+};
+
+// Each maximal ill-formed part is one U+FFFD, as DecodeUtf8 finds them.
+const Utf16Case Utf16s[] = {
+    {"empty", "", u"", {0}},
+    {"ascii", "ab", u"ab", {0, 1, 2}},
+    {"two and three bytes", "\xC3\xA9\xE2\x80\x94", u"\u00E9\u2014", {0, 2, 5}},
+    {"four bytes, a surrogate pair", "a\xF0\x9F\x98\x80", u"a\U0001F600", {0, 1, 1, 5}},
+    {"largest", "\xF4\x8F\xBF\xBF", u"\U0010FFFF", {0, 0, 4}},
+    {"nul", std::string("a\0b", 3), std::u16string(u"a\0b", 3), {0, 1, 2, 3}},
+    {"stray byte",
+     "a\xFF"
+     "b",
+     u"a\uFFFDb",
+     {0, 1, 2, 3}},
+    {"stray continuations", "\x80\x80", u"\uFFFD\uFFFD", {0, 1, 2}},
+    {"cut at the end", "a\xE2\x80", u"a\uFFFD", {0, 1, 3}},
+    {"cut by ASCII", "\xF0\x9F\x98x", u"\uFFFDx", {0, 3, 4}},
+    {"overlong two bytes", "\xC0\xAF", u"\uFFFD\uFFFD", {0, 1, 2}},
+    {"overlong three bytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", {0, 1, 2, 3}},
+    {"surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", {0, 1, 2, 3}},
+    {"past U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", {0, 1, 2, 3, 4}},
+};
+
+TEST(TextTest, Utf16FromUtf8ReplacesEachMaximalIllFormedPartAndMapsUnitsToBytes) {
+    for (const auto& c : Utf16s) {
+        std::vector<std::size_t> starts{99};
+        EXPECT_EQ(text::Utf16FromUtf8(c.utf8, &starts), c.utf16) << c.name;
+        EXPECT_EQ(starts, c.unitStarts) << c.name;
+        EXPECT_EQ(text::Utf16FromUtf8(c.utf8), c.utf16) << c.name << ", without the starts";
+    }
+}
+
+TEST(TextTest, Utf8FromUtf16WritesPairsWholeAndALoneSurrogateAsAsked) {
+    using text::LoneSurrogate;
+    const struct {
+        const char* name;
+        std::u16string utf16;
+        std::string replaced;
+        std::string generalized;
+    } cases[] = {
+        {"empty", u"", "", ""},
+        {"one to four bytes", u"a\u00E9\u2014\U0001F600\U0010FFFF",
+         "a\xC3\xA9\xE2\x80\x94\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF",
+         "a\xC3\xA9\xE2\x80\x94\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"},
+        {"nul", std::u16string(u"a\0b", 3), std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"lone high", std::u16string{u'a', char16_t(0xD800), u'b'},
+         "a\xEF\xBF\xBD"
+         "b",
+         "a\xED\xA0\x80"
+         "b"},
+        {"lone low", std::u16string{char16_t(0xDFFF)}, "\xEF\xBF\xBD", "\xED\xBF\xBF"},
+        {"high at the end", std::u16string{u'a', char16_t(0xDBFF)}, "a\xEF\xBF\xBD",
+         "a\xED\xAF\xBF"},
+        {"low before high", std::u16string{char16_t(0xDC00), char16_t(0xD800)},
+         "\xEF\xBF\xBD\xEF\xBF\xBD", "\xED\xB0\x80\xED\xA0\x80"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::Utf8FromUtf16(c.utf16), c.replaced) << c.name;
+        EXPECT_EQ(text::Utf8FromUtf16(c.utf16, LoneSurrogate::Replace), c.replaced) << c.name;
+        EXPECT_EQ(text::Utf8FromUtf16(c.utf16, LoneSurrogate::Generalize), c.generalized) << c.name;
+    }
+}
+
+TEST(TextTest, WellFormedTextGoesToUtf16AndBackUnchanged) {
+    for (const auto& c : Utf16s) {
+        const bool wellFormed = c.utf16.find(u'\uFFFD') == std::u16string::npos;
+        if (wellFormed) {
+            EXPECT_EQ(text::Utf8FromUtf16(text::Utf16FromUtf8(c.utf8)), c.utf8) << c.name;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/SystemText.h"
 
 #include "platform/CommandLine.h"
+#include "text/Text.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -70,34 +71,9 @@ namespace {
 // form. Done here: the system's conversion gives a lone surrogate as U+FFFD,
 // which would make an argument that was never typed.
 std::string GeneralizedUtf8(std::wstring_view wide) {
-    std::string out;
-    out.reserve(wide.size());
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        char32_t c = static_cast<char16_t>(wide[i]);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size()) {
-            const char32_t low = static_cast<char16_t>(wide[i + 1]);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    static_assert(sizeof(wchar_t) == sizeof(char16_t), "the system's wide characters are UTF-16");
+    const std::u16string utf16(wide.begin(), wide.end());
+    return text::Utf8FromUtf16(utf16, text::LoneSurrogate::Generalize);
 }
 
 } // namespace

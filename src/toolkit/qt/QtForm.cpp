@@ -52,7 +52,7 @@ QString TitleText(std::string_view caption) {
 // with (Arial's, which free fonts such as Liberation Sans share), else the
 // system's sans-serif: the wider ones cut the designed labels short.
 QFont FormFont(const FormDescription& description) {
-    QFont font(QString::fromStdString(description.fontName));
+    QFont font(QString::fromLatin1(DesignersFont));
     QStringList families{font.family()};
     for (const char* similar : {"Microsoft Sans Serif", "Arial", "Liberation Sans"})
         if (!families.contains(QLatin1String(similar)))
@@ -83,8 +83,7 @@ constexpr int CaptionMargin = 8;
 // style's marks and margins as the widget asks for them.
 class WidgetMeasurer final : public TextMeasurer {
 public:
-    explicit WidgetMeasurer(const std::map<std::string, Control*, std::less<>>& controls)
-        : controls_(controls) {}
+    explicit WidgetMeasurer(const ControlsByName& controls) : controls_(controls) {}
 
     TextNeed OneLine(const ControlDescription& d) override {
         QWidget* w = WidgetOf(*controls_.at(d.name));
@@ -118,7 +117,7 @@ public:
     }
 
 private:
-    const std::map<std::string, Control*, std::less<>>& controls_;
+    const ControlsByName& controls_;
 };
 
 // Keeps the controls aligned to the bottom at the foot of their container
@@ -181,6 +180,8 @@ FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& descript
       helpContext_(description.helpContext), placement_(description.placement),
       left_(description.left), top_(description.top),
       widget_(std::make_unique<FormWidget>(*this, FlagsFor(description.border))) {
+    // A faulty description makes no widget of its controls.
+    CheckDescription(description);
     widget_->setObjectName(QString::fromStdString(name_));
     widget_->setWindowTitle(TitleText(caption_));
     // Closing a window ends the program only when it is the main window, and
@@ -228,26 +229,13 @@ FormImpl::~FormImpl() {
 void FormImpl::Build(const FormDescription& description) {
     std::map<QWidget*, std::pair<std::vector<QWidget*>, QWidget*>> aligned;
     for (const ControlDescription& d : description.controls) {
-        if (d.name.empty())
-            throw std::invalid_argument("a control of " + name_ + " has no name");
-        if (byName_.count(d.name))
-            throw std::invalid_argument(name_ + " has two controls named " + d.name);
         QWidget* parent = widget_.get();
         Control* container = nullptr;
         if (!d.container.empty()) {
-            const auto found = byName_.find(d.container);
-            if (found == byName_.end())
-                throw std::invalid_argument(d.name + ": its container " + d.container +
-                                            " is not described before it");
-            container = found->second;
-            if (!HoldsControls(container->Kind()))
-                throw std::invalid_argument(d.name + ": " + d.container + " cannot hold controls");
+            container = byName_.at(d.container);
             parent = WidgetOf(*container);
         }
         const bool onPageControl = container && container->Kind() == ControlKind::PageControl;
-        if ((d.kind == ControlKind::TabSheet) != onPageControl)
-            throw std::invalid_argument(d.name + ": a page control holds tab sheets, and "
-                                                 "tab sheets stand on a page control");
         auto control = BuildControl(*this, d, parent);
         QWidget* widget = WidgetOf(*control);
         if (onPageControl)
@@ -270,23 +258,15 @@ void FormImpl::Build(const FormDescription& description) {
 // names each.
 void FormImpl::NameForScreenReaders(const FormDescription& description) {
     for (const ControlDescription& d : description.controls) {
+        // CheckDescription made sure each names a control with a text.
         if (!d.describedBy.empty()) {
-            const auto found = byName_.find(d.describedBy);
-            auto* label =
-                found == byName_.end() ? nullptr : dynamic_cast<TextControl*>(found->second);
-            if (!label)
-                throw std::invalid_argument(d.name + ": " + d.describedBy +
-                                            " is no control with a text of this window");
+            const auto& label = dynamic_cast<TextControl&>(*byName_.at(d.describedBy));
             WidgetOf(*byName_.at(d.name))
-                ->setAccessibleDescription(QString::fromStdString(label->Text()).trimmed());
+                ->setAccessibleDescription(QString::fromStdString(label.Text()).trimmed());
         }
         if (d.labelledBy.empty())
             continue;
-        const auto found = byName_.find(d.labelledBy);
-        auto* label = found == byName_.end() ? nullptr : dynamic_cast<TextControl*>(found->second);
-        if (!label)
-            throw std::invalid_argument(d.name + ": " + d.labelledBy +
-                                        " is no control with a text of this window");
+        auto* label = &dynamic_cast<TextControl&>(*byName_.at(d.labelledBy));
         QWidget* widget = WidgetOf(*byName_.at(d.name));
         widget->setAccessibleName(QString::fromStdString(label->Text()).trimmed());
         // The label is then also told as the box's label. Not where the
@@ -302,12 +282,7 @@ void FormImpl::NameForScreenReaders(const FormDescription& description) {
 // own controls right where the container stands in that order, as it does
 // in the system the windows were designed on.
 void FormImpl::SetTabOrder(const FormDescription& description) {
-    std::map<std::string, std::vector<const ControlDescription*>, std::less<>> children;
-    for (const ControlDescription& d : description.controls)
-        children[d.container].push_back(&d);
-    for (auto& [container, list] : children)
-        std::stable_sort(list.begin(), list.end(),
-                         [](const auto* a, const auto* b) { return ComesFirstInTabOrder(*a, *b); });
+    const ControlsByContainer children = ChildrenInTabOrder(description.controls);
     std::vector<QWidget*> chain;
     const std::function<void(const std::string&)> walk = [&](const std::string& container) {
         const auto found = children.find(container);
@@ -325,10 +300,7 @@ void FormImpl::SetTabOrder(const FormDescription& description) {
 }
 
 Control& FormImpl::Find(std::string_view name) {
-    const auto found = byName_.find(name);
-    if (found == byName_.end())
-        throw std::out_of_range(name_ + " has no control named " + std::string{name});
-    return *found->second;
+    return FindControl(byName_, name_, name);
 }
 
 void FormImpl::SetCaption(std::string_view caption) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/BackendCommon.h"
 #include "toolkit/Toolkit.h"
 
 #include <QWidget>
@@ -84,7 +85,7 @@ private:
     int modalResult_ = 0;
     QEventLoop* modalLoop_ = nullptr; // the running ShowModal's loop
     std::vector<std::unique_ptr<Control>> controls_;
-    std::map<std::string, Control*, std::less<>> byName_;
+    ControlsByName byName_;
     std::map<const QWidget*, Control*> byWidget_;
     // Declared last, so the widgets go before the controls that serve them.
     std::unique_ptr<FormWidget> widget_;

@@ -16,8 +16,7 @@ namespace {
 // made right before one window alone. A label elsewhere, or a group box
 // around the control, needs no place in the order.
 std::map<const ControlDescription*, const ControlDescription*>
-LabelsMadeBefore(const std::map<std::string, std::vector<const ControlDescription*>, std::less<>>&
-                     sortedChildren) {
+LabelsMadeBefore(const ControlsByContainer& sortedChildren) {
     std::map<const ControlDescription*, const ControlDescription*> labels;
     std::set<const ControlDescription*> taken;
     for (const auto& [container, list] : sortedChildren) {
@@ -40,12 +39,7 @@ LabelsMadeBefore(const std::map<std::string, std::vector<const ControlDescriptio
 
 std::vector<const ControlDescription*>
 CreationOrder(const std::vector<ControlDescription>& controls) {
-    std::map<std::string, std::vector<const ControlDescription*>, std::less<>> children;
-    for (const ControlDescription& d : controls)
-        children[d.container].push_back(&d);
-    for (auto& [container, list] : children)
-        std::stable_sort(list.begin(), list.end(),
-                         [](const auto* a, const auto* b) { return ComesFirstInTabOrder(*a, *b); });
+    const ControlsByContainer children = ChildrenInTabOrder(controls);
     const auto labelsBefore = LabelsMadeBefore(children);
     std::set<const ControlDescription*> moved;
     for (const auto& [control, label] : labelsBefore)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/BackendCommon.h"
 #include "toolkit/FormFitting.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/win32/Handles.h"
@@ -119,7 +120,7 @@ private:
     Control* lastFocused_ = nullptr;      // the control that had the focus last
     WindowHandle cancelButton_ = nullptr; // Escape presses it
     std::vector<std::unique_ptr<Control>> controls_;
-    std::map<std::string, Control*, std::less<>> byName_;
+    ControlsByName byName_;
     std::map<WindowHandle, Control*> byWindow_;
     // Where each control stands, by its name.
     std::map<std::string, Bounds, std::less<>> fittedPlaces_;
@@ -135,7 +136,6 @@ private:
     // For each container, its controls aligned to the bottom and the one
     // that fills the rest.
     std::map<WindowHandle, std::pair<std::vector<WindowHandle>, WindowHandle>> aligned_;
-    std::string fontName_;
     int fontPixels_;
     mutable UniqueFont font_;
     mutable UniqueFont boldFont_;

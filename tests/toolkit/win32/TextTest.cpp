@@ -130,7 +130,7 @@ TEST(WideTextTest, Utf8BecomesTheSystemsUnitsAndEachUnitKnowsItsByte) {
          "b",
          L"a\uFFFDb",
          {0, 1, 2, 3}},
-        {"a cut sequence", "\xE2\x80", L"\uFFFD\uFFFD", {0, 1, 2}},
+        {"a cut sequence", "\xE2\x80", L"\uFFFD", {0, 2}},
         {"an overlong form", "\xC0\xAF", L"\uFFFD\uFFFD", {0, 1, 2}},
         {"a surrogate", "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD", {0, 1, 2, 3}},
         {"past U+10FFFF", "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD", {0, 1, 2, 3, 4}},
