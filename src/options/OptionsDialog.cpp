@@ -97,9 +97,7 @@ OptionsDialog::OptionsDialog(toolkit::Application& application,
       ButtonBrowse(Window.Get<toolkit::Button>(names::ButtonBrowse)),
       ButtonOk(Window.Get<toolkit::Button>(names::ButtonOk)),
       ButtonCancel(Window.Get<toolkit::Button>(names::ButtonCancel)),
-      ButtonHelp(Window.Get<toolkit::Button>(names::ButtonHelp)), Chooser{"Select Browser", "*.exe",
-                                                                          ""},
-      profiles_(profiles) {
+      ButtonHelp(Window.Get<toolkit::Button>(names::ButtonHelp)), profiles_(profiles) {
     Window.OnShow = [this] {
         FormShow();
     };

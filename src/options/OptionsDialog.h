@@ -45,7 +45,7 @@ public:
     toolkit::Button& ButtonOk;
     toolkit::Button& ButtonCancel;
     toolkit::Button& ButtonHelp;
-    BrowserChooser Chooser;
+    BrowserChooser Chooser{"Select Browser", "*.exe", ""};
 
 private:
     const platform::ProfileFiles& profiles_;
