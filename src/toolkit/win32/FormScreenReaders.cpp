@@ -50,15 +50,7 @@ void FormImpl::TellScreenReaders(const FormDescription& description) {
 std::wstring FormImpl::WideOf(std::string_view text) const {
     if (texts_ == TextEncoding::Utf8)
         return WideFromUtf8(text);
-    std::string shown{text.substr(0, text.find('\0'))};
-    if (shown.empty())
-        return {};
-    const int units =
-        MultiByteToWideChar(CP_ACP, 0, shown.data(), static_cast<int>(shown.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(units, 0)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, shown.data(), static_cast<int>(shown.size()), wide.data(),
-                        units);
-    return wide;
+    return WideFromAnsi(text.substr(0, text.find('\0')));
 }
 
 void FormImpl::MarkAsDialog() {

@@ -20,4 +20,11 @@ namespace toolkit::win32 {
 // The UTF-8 of a UTF-16 text; a surrogate without its pair becomes U+FFFD.
 [[nodiscard]] std::string Utf8FromWide(std::wstring_view text);
 
+// The other form of text, converted by the system: UTF-16 from the ANSI code
+// page, or the ANSI code page from UTF-16 (where a character has no place
+// in it, the system's default character: that form is for programs that
+// cannot read more).
+[[nodiscard]] std::wstring WideFromAnsi(std::string_view text);
+[[nodiscard]] std::string AnsiFromWide(std::wstring_view wide);
+
 } // namespace toolkit::win32

@@ -8,7 +8,6 @@
 
 #include "toolkit/win32/WideText.h"
 
-#include <climits>
 #include <cstring>
 
 namespace toolkit::win32 {
@@ -75,33 +74,6 @@ bool OpenClipboardWhenFree(WindowHandle owner) {
         Sleep(PauseMs);
     }
     return false;
-}
-
-// The other form of text, converted by the system: UTF-16 from the ANSI code
-// page, or the ANSI code page from UTF-16 (where a character has no place
-// in it, the system's default character: that form is for programs that
-// cannot read more).
-std::wstring WideFromAnsi(std::string_view text) {
-    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX))
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int units = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(units > 0 ? units : 0), L'\0');
-    if (units > 0)
-        MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), units);
-    return wide;
-}
-
-std::string AnsiFromWide(std::wstring_view wide) {
-    if (wide.empty() || wide.size() > static_cast<std::size_t>(INT_MAX))
-        return {};
-    const int size = static_cast<int>(wide.size());
-    const int bytes =
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
-    if (bytes > 0)
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), size, ansi.data(), bytes, nullptr, nullptr);
-    return ansi;
 }
 
 } // namespace
