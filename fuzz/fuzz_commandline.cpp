@@ -6,6 +6,8 @@
 #include "FuzzCheck.h"
 #include "platform/CommandLine.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 

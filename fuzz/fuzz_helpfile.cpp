@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <set>
 #include <string>

@@ -6,6 +6,7 @@
 #include "FuzzCheck.h"
 #include "platform/ProfileText.h"
 
+#include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 #include <vector>

@@ -9,6 +9,7 @@
 #include "text/Text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <optional>
 #include <stdexcept>

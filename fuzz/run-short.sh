@@ -10,8 +10,16 @@ build=$root/build/fuzz
 runs=${PRICORY_FUZZ_RUNS:-20000}
 seconds=${PRICORY_FUZZ_SECONDS:-15}
 
-CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja >/dev/null
-cmake --build "$build" >/dev/null
+# Quiet when it works; when it does not, the log says why.
+buildlog=$(mktemp)
+if ! { CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja && cmake --build "$build"; } \
+    >"$buildlog" 2>&1; then
+    echo "the fuzz targets did not build:" >&2
+    tail -n 60 "$buildlog" >&2
+    rm -f "$buildlog"
+    exit 1
+fi
+rm -f "$buildlog"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

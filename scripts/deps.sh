@@ -15,7 +15,7 @@ PRICORY_RUN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libglib2.0-d
 # let a test read the wizard as a screen reader does; shellcheck checks the
 # scripts.
 PRICORY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
-    imagemagick chromium nodejs clang clang-format libclang-rt-14-dev libx11-dev dpkg-dev lintian
+    imagemagick chromium nodejs clang clang-format libclang-rt-dev libx11-dev dpkg-dev lintian
     weston appstream groff-base man-db python3-pyatspi at-spi2-core dbus-daemon
     shellcheck)
 # Only for the Windows part of the test command (scripts/test-windows.sh),

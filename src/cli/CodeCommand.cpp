@@ -63,18 +63,20 @@ struct Options {
     std::optional<std::string> adFolder;
 };
 
+using FlagMember = bool Options::*;
 struct Flag {
     std::string_view name;
-    bool Options::*flag;
+    FlagMember flag;
 };
 constexpr Flag Flags[] = {
     {"--compact", &Options::compact}, {"--custom", &Options::custom},   {"--help", &Options::help},
     {"-h", &Options::help},           {"--version", &Options::version},
 };
 
+using ValueMember = std::optional<std::string> Options::*;
 struct ValueOption {
     std::string_view name;
-    std::optional<std::string> Options::*value;
+    ValueMember value;
 };
 constexpr ValueOption ValueOptions[] = {
     {"--title", &Options::title},        {"--home", &Options::home},

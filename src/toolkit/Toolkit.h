@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // The few window operations the forms use. A backend (qt/, win32/)
 // implements them; handlers run on the one user-interface thread, and an
@@ -84,7 +85,7 @@ public:
 
 // The kind of control each type stands for; Form::Get checks it.
 template <typename T> struct KindOf;
-template <ControlKind K> struct IsKind { static constexpr ControlKind value = K; };
+template <ControlKind K> using IsKind = std::integral_constant<ControlKind, K>;
 template <> struct KindOf<PageControl> : IsKind<ControlKind::PageControl> {};
 template <> struct KindOf<TabSheet> : IsKind<ControlKind::TabSheet> {};
 template <> struct KindOf<GroupBox> : IsKind<ControlKind::GroupBox> {};

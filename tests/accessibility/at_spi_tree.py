@@ -51,10 +51,20 @@ def start_display():
     return xvfb, ":" + number
 
 
+# at-spi2-core 2.56 (Debian 13) calls a push button "button"; earlier ones
+# (Debian 12) "push button". Both are the same role to a reader.
+ROLE_NAMES = {"button": "push button"}
+
+
+def role_of(acc):
+    name = acc.getRoleName()
+    return ROLE_NAMES.get(name, name)
+
+
 # Every node a reader meets, by depth; the unnamed fillers and scroll bars
 # Qt puts between them say nothing and are left out.
 def tree(acc, depth=0):
-    role = acc.getRoleName()
+    role = role_of(acc)
     lines = []
     if not (role in ("filler", "scroll bar", "layered pane") and not acc.name):
         line = "  " * depth + role + ": " + acc.name
@@ -78,7 +88,7 @@ def compare(what, got, expected):
 
 
 def find(acc, role, name):
-    if acc.getRoleName() == role and acc.name == name:
+    if role_of(acc) == role and acc.name == name:
         return acc
     for i in range(acc.childCount):
         found = find(acc.getChildAtIndex(i), role, name)
@@ -114,11 +124,11 @@ def focused(acc):
 
 
 def expect_focus(app, role, name, when):
-    got = wait_for(lambda: (lambda f: f if f and f.getRoleName() == role and f.name == name
+    got = wait_for(lambda: (lambda f: f if f and role_of(f) == role and f.name == name
                             else None)(focused(app)), role + " " + repr(name) + " focused " + when)
     if not got:
         f = focused(app)
-        print("  the focus is on", f.getRoleName() + ": " + f.name if f else "nothing")
+        print("  the focus is on", role_of(f) + ": " + f.name if f else "nothing")
 
 
 LABEL8 = ("label: If your website gets at least 250,000 page views per month, please contact "
@@ -211,7 +221,7 @@ def main():
             .queryAction().doAction(0)
         press(app, "Next >")
         box = wait_for(lambda: next((w for w in windows(app)
-                                     if w.getRoleName() in ("alert", "dialog")
+                                     if role_of(w) in ("alert", "dialog")
                                      and w.name == "Pricory"), None), "the message box")
         if box:
             lines = tree(box)

@@ -328,10 +328,11 @@ public:
     char Separator() const override { return '\\'; }
 };
 
+using EntryMember = std::string shopcode::ShopEntries::*;
 struct EntryCase {
     const char* name;
     const char* option;
-    std::string shopcode::ShopEntries::*box;
+    EntryMember box;
     std::string value;
 };
 

@@ -66,11 +66,15 @@ reg_value() {
         sed -n "s/^    $2    REG_[A-Z_]*    //p"
 }
 
+# The user's temporary folder, as a pattern of the paths below drive C: Wine 8
+# keeps it in users/NAME/Temp, Wine 10 in users/NAME/AppData/Local/Temp.
+temp_folder='users/[^/]*/\(AppData/Local/\)\?Temp'
+
 # Everything in the prefix's drive C but the uninstaller's copy of itself in
 # the temporary folder, which Windows deletes at the next restart.
 snapshot() {
     (cd "$WINEPREFIX/drive_c" && find . -mindepth 1 -printf '%P\n') |
-        grep -v '^users/[^/]*/Temp/~nsu' | LC_ALL=C sort
+        grep -v "^${temp_folder}/~nsu" | LC_ALL=C sort
 }
 
 listing() {
@@ -144,7 +148,7 @@ installed_state() {
     local dir
     dir=$(unix_of "$1")
     (cd "$WINEPREFIX/drive_c" && find . -mindepth 1 -printf '%P %y %s %T@\n') |
-        grep -v '^users/[^/]*/Temp[/ ]' | LC_ALL=C sort
+        grep -v "^${temp_folder}[/ ]" | LC_ALL=C sort
     if [ -d "$dir" ]; then
         (cd "$dir" && find . -type f -exec md5sum {} + | LC_ALL=C sort -k 2)
     else

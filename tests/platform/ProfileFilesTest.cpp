@@ -74,7 +74,7 @@ TEST_F(ProfileFilesTest, WriteKeepsEveryOtherByteAndTheFileMode) {
     ASSERT_TRUE(profiles.WriteString("Settings", "browser", "/new", "pricory.ini"));
     EXPECT_EQ(ReadFile(user + "/pricory.ini"),
               "; hand-written\n\n[Settings]\nmain dir=/x/\nbrowser=/new\n[Z]\nq=1");
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::stat((user + "/pricory.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user),
@@ -89,7 +89,7 @@ std::size_t EntriesIn(const std::string& folder) {
 }
 
 mode_t ModeOf(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
 }
@@ -151,8 +151,7 @@ TEST_F(ProfileFilesTest, ALinkLoopWritesNothing) {
 TEST_F(ProfileFilesTest, ALinkToAnotherFileSystemIsWrittenThere) {
     // A temporary file beside the link rather than beside its target could
     // not be renamed across file systems.
-    struct stat here {
-    }, shm{};
+    struct stat here = {}, shm = {};
     if (::stat(root.path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
         here.st_dev == shm.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
@@ -215,8 +214,7 @@ const NotASettingsFile NotSettingsFiles[] = {
 
 // The kind, size and link target of what is at path, to see it unchanged.
 std::string Describe(const std::string& path) {
-    struct stat lst {
-    }, st{};
+    struct stat lst = {}, st = {};
     if (::lstat(path.c_str(), &lst) != 0)
         return "missing";
     std::string d = S_ISLNK(lst.st_mode) ? "link to " + std::filesystem::read_symlink(path).string()

@@ -83,7 +83,7 @@ constexpr int MaxLinkHops = 40;
 // holds it. Nothing for a loop or a link that cannot be read.
 std::optional<std::string> FollowLinks(std::string path) {
     for (int hop = 0; hop < MaxLinkHops; ++hop) {
-        struct stat st {};
+        struct stat st = {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return path;
         const auto target = ReadLink(path);
@@ -142,12 +142,12 @@ bool FileNamesAreCaseSensitive() {
 }
 
 bool PathExists(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
 bool IsFolder(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -167,7 +167,7 @@ bool MakeFolder(const std::string& path) {
 }
 
 bool MakeFolders(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             return true;
@@ -188,7 +188,7 @@ std::vector<std::string> FolderAndItsParents(std::string_view folder) {
 
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
     Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
-    struct stat st {};
+    struct stat st = {};
     if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
         return false;
     if (!S_ISREG(st.st_mode)) {
@@ -217,7 +217,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
     if (!target)
         return false;
     std::optional<mode_t> mode;
-    struct stat st {};
+    struct stat st = {};
     if (::stat(target->c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
             errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
@@ -237,7 +237,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
     Fd in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (in.get() < 0)
         return {errno == ENOENT ? FileRead::Result::Missing : FileRead::Result::Unusable, {}};
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(in.get(), &st) != 0)
         return {FileRead::Result::Unusable, {}};
     // Left in errno for a caller that tells why the file is not used.
@@ -269,7 +269,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
 }
 
 bool IsExistingFile(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

@@ -112,7 +112,7 @@ std::string WithoutLinks(const std::string& path) {
 }
 
 bool IsRunnableFile(const std::string& path) {
-    struct stat status {};
+    struct stat status = {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
            access(path.c_str(), X_OK) == 0;
 }
@@ -321,7 +321,7 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
 } // namespace
 
 std::string FindAssociatedProgram(const std::string& filePath) {
-    struct stat status {};
+    struct stat status = {};
     if (filePath.empty() || stat(filePath.c_str(), &status) != 0) {
         return {};
     }

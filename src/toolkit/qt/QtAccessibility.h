@@ -9,6 +9,8 @@ namespace toolkit::qt {
 // "filler" to it, a plain QFrame a "frame" as if it were a window.
 enum class AccessibleRole { MainWindow, Dialog, Panel };
 
+// Read when Qt first makes the widget's accessible object, which it then
+// keeps: mark a widget before setting its title, name or parent's focus.
 void SetAccessibleRole(QWidget* widget, AccessibleRole role);
 
 // Makes Qt ask SetAccessibleRole's mark first; once per process, before any

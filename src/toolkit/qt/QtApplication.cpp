@@ -44,8 +44,12 @@ void GiveBackTheKeyboard(QWidget* owner) {
     owner->activateWindow();
     // At once, so that focus given right after the modal run lands, as on
     // the system the program was designed on: the window system's own
-    // answer comes later, and some never give it.
+    // answer comes later, and some never give it. Qt 6.5 deprecates the call
+    // for activateWindow(), which is that answer; nothing else does it yet.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     QApplication::setActiveWindow(owner->window());
+    QT_WARNING_POP
 }
 
 bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -90,11 +94,11 @@ void ApplicationImpl::SetTitle(std::string_view title) {
 }
 
 Form& ApplicationImpl::CreateForm(const FormDescription& description) {
-    forms_.push_back(std::make_unique<FormImpl>(*this, description));
     // The first window is the program's own frame; every later one is a
     // dialog of it, the help viewer too.
-    SetAccessibleRole(forms_.back()->Widget(),
-                      forms_.size() == 1 ? AccessibleRole::MainWindow : AccessibleRole::Dialog);
+    const AccessibleRole role =
+        forms_.empty() ? AccessibleRole::MainWindow : AccessibleRole::Dialog;
+    forms_.push_back(std::make_unique<FormImpl>(*this, description, role));
     return *forms_.back();
 }
 

@@ -175,11 +175,15 @@ void FormWidget::hideEvent(QHideEvent* event) {
         form_.Hidden();
 }
 
-FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& description)
+FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& description,
+                   AccessibleRole role)
     : application_(application), name_(description.name), caption_(description.caption),
       helpContext_(description.helpContext), placement_(description.placement),
       left_(description.left), top_(description.top),
       widget_(std::make_unique<FormWidget>(*this, FlagsFor(description.border))) {
+    // First: Qt 6.8 makes the accessible object as the title is set and
+    // never asks the factory again, so a mark set later would go unread.
+    SetAccessibleRole(widget_.get(), role);
     // A faulty description makes no widget of its controls.
     CheckDescription(description);
     widget_->setObjectName(QString::fromStdString(name_));

@@ -2,6 +2,7 @@
 
 #include "toolkit/BackendCommon.h"
 #include "toolkit/Toolkit.h"
+#include "toolkit/qt/QtAccessibility.h"
 
 #include <QWidget>
 #include <functional>
@@ -34,7 +35,9 @@ private:
 
 class FormImpl final : public Form {
 public:
-    FormImpl(ApplicationImpl& application, const FormDescription& description);
+    // role is what the window is to a screen reader; it is marked before
+    // anything can make the window's accessible object, which Qt keeps.
+    FormImpl(ApplicationImpl& application, const FormDescription& description, AccessibleRole role);
     ~FormImpl() override;
     FormImpl(const FormImpl&) = delete;
     FormImpl& operator=(const FormImpl&) = delete;

@@ -274,7 +274,7 @@ public:
             w->show();
         if (!QTest::qWaitForWindowExposed(w))
             return false;
-        QApplication::setActiveWindow(w);
+        w->activateWindow();
         return QTest::qWaitForWindowActive(w);
     }
 

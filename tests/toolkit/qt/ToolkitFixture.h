@@ -35,7 +35,7 @@ protected:
         form.Show();
         QWidget* w = Of(form);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        QApplication::setActiveWindow(w);
+        w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
     static std::string FocusName() {
