@@ -2,7 +2,7 @@
 # Looks at the Debian package that the package_deb_build test made, from
 # outside, as dpkg and a user meet it.
 #
-#   check-deb.sh contents|manual|appstream|lintian|installed|wayland DEB VERSION SOURCE FOLDER...
+#   check-deb.sh contents|manual|appstream|lintian|installed|wayland|releases DEB VERSION SOURCE FOLDER...
 #
 # SOURCE, FOLDER...: the source and build folders, none of which may be
 # named by anything in the package.
@@ -427,6 +427,15 @@ END
         "$("${desktop_env[@]}" "$root/usr/bin/pricory-code")" "$(tail -n +2 <<<"$output")"
 }
 
+# The package installs on the release it was built on and on every later one
+# that tests/package/releases/ has a table of: each dependency is met there
+# (deb_releases.py, whose tables releases/generate.py makes).
+check_releases() {
+    need /usr/bin/python3 python3
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/deb_releases.py" "$deb" ||
+        fail "the dependencies are met on this release and the later ones"
+}
+
 case $check in
 contents) check_contents ;;
 manual) check_manual ;;
@@ -434,6 +443,7 @@ appstream) check_appstream ;;
 lintian) check_lintian ;;
 installed) check_installed ;;
 wayland) check_wayland ;;
+releases) check_releases ;;
 *) echo "check-deb.sh: unknown check '$check'" >&2; exit 2 ;;
 esac
 if [ "$failures" -ne 0 ]; then
