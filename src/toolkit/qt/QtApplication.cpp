@@ -38,18 +38,23 @@ void ExecMessageBox(QWidget* parent, QMessageBox::Icon icon, std::string_view ca
 
 } // namespace
 
+void ActivateAtOnce(QWidget* window) {
+    // Qt 6.5 deprecates this for activateWindow(), which only asks the window
+    // system; no other call of Qt's does it at once.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window);
+    QT_WARNING_POP
+}
+
 void GiveBackTheKeyboard(QWidget* owner) {
     if (!owner || !owner->isVisible())
         return;
     owner->activateWindow();
     // At once, so that focus given right after the modal run lands, as on
     // the system the program was designed on: the window system's own
-    // answer comes later, and some never give it. Qt 6.5 deprecates the call
-    // for activateWindow(), which is that answer; nothing else does it yet.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QApplication::setActiveWindow(owner->window());
-    QT_WARNING_POP
+    // answer comes later, and some never give it.
+    ActivateAtOnce(owner->window());
 }
 
 bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {

@@ -18,6 +18,11 @@ class ApplicationImpl;
 // again.
 void GiveBackTheKeyboard(QWidget* owner);
 
+// Makes window the active one now, not when the window system answers: focus
+// given right afterwards lands in it, and no answer still on its way can take
+// the keyboard back later from a window opened in between.
+void ActivateAtOnce(QWidget* window);
+
 // Sees every key press of the application before its widget does: F1 asks
 // for help in any of the application's windows, a modal one included.
 class HelpKeyFilter final : public QObject {

@@ -1,6 +1,7 @@
 #include "../../toolkit/qt/ScreenReading.h"
 #include "support/Driver.h"
 #include "support/GuiTest.h"
+#include "toolkit/qt/QtApplication.h"
 #include "toolkit/qt/QtForm.h"
 
 #include <QAbstractButton>
@@ -274,7 +275,7 @@ public:
             w->show();
         if (!QTest::qWaitForWindowExposed(w))
             return false;
-        w->activateWindow();
+        toolkit::qt::ActivateAtOnce(w);
         return QTest::qWaitForWindowActive(w);
     }
 

@@ -4,6 +4,7 @@
 #include "toolkit/Fixtures.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/qt/QtAccess.h"
+#include "toolkit/qt/QtApplication.h"
 
 #include <QApplication>
 #include <QTest>
@@ -35,7 +36,7 @@ protected:
         form.Show();
         QWidget* w = Of(form);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
+        toolkit::qt::ActivateAtOnce(w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
     static std::string FocusName() {
