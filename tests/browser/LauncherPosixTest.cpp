@@ -160,6 +160,7 @@ TEST_F(LauncherTest, ManyPressesLeaveNoChildUnreaped) {
     // The launcher runs on its own; give every one time to end.
     (void)ui->WaitFor([] { return testsupport::ChildrenOfThisProcess().empty(); }, 60000);
     EXPECT_EQ(testsupport::ChildrenOfThisProcess(), std::vector<std::string>{});
+    EXPECT_TRUE(HasStarted("navrun")) << "the presses started no launcher at all";
 }
 
 // What a browser makes of a file address: the path it names.

@@ -1,6 +1,7 @@
 #include "platform/CommandLine.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
+#include "support/posix/Records.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,23 +14,22 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 using testsupport::Exists;
 using testsupport::ProgramResult;
-using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
 namespace {
 
 // Writes its arguments, one a line, under its own name in NAVRUN_TEST_RECORDS,
-// and the file appears there whole (written aside, then renamed).
+// and the file appears there whole (written aside under a name of this
+// process alone, then renamed), however many run at once.
 constexpr const char* Recorder = R"sh(#!/bin/sh
 out="$NAVRUN_TEST_RECORDS/${0##*/}"
-for a in "$@"; do printf '%s\n' "$a"; done > "$out.part"
-mv "$out.part" "$out"
+for a in "$@"; do printf '%s\n' "$a"; done > "$out.$$.part"
+mv "$out.$$.part" "$out"
 )sh";
 
 // Lets go of the launcher's output at once, says it is running, and records
@@ -37,12 +37,12 @@ mv "$out.part" "$out"
 constexpr const char* PatientBrowser = R"sh(#!/bin/sh
 exec >/dev/null 2>&1
 out="$NAVRUN_TEST_RECORDS/${0##*/}"
-echo $$ > "$out.pid.part"
-mv "$out.pid.part" "$out.pid"
+echo $$ > "$out.pid.$$.part"
+mv "$out.pid.$$.part" "$out.pid"
 n=0
 while [ ! -e "$NAVRUN_TEST_RECORDS/go" ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done
-for a in "$@"; do printf '%s\n' "$a"; done > "$out.part"
-mv "$out.part" "$out"
+for a in "$@"; do printf '%s\n' "$a"; done > "$out.$$.part"
+mv "$out.$$.part" "$out"
 )sh";
 
 void WriteProgram(const std::string& path, std::string_view script) {
@@ -52,15 +52,8 @@ void WriteProgram(const std::string& path, std::string_view script) {
 
 // The browser and the opener are started detached: the test waits for what
 // they record, with a bound, so that a fault fails rather than hangs.
-bool WaitForFile(const std::string& path) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!Exists(path)) {
-        if (std::chrono::steady_clock::now() > giveUp) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+std::optional<std::string> WaitForRecord(const std::string& path) {
+    return testsupport::WaitForRecordFile(path, std::chrono::seconds(10));
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -135,10 +128,11 @@ protected:
 
     // What the program of that name recorded; nothing when it did not run.
     std::optional<std::vector<std::string>> Recorded(const std::string& name) {
-        if (!WaitForFile(records + "/" + name)) {
+        const std::optional<std::string> text = WaitForRecord(records + "/" + name);
+        if (!text) {
             return std::nullopt;
         }
-        return Lines(ReadFile(records + "/" + name));
+        return Lines(*text);
     }
 
     std::vector<std::string> RecordNames() {
@@ -344,8 +338,9 @@ TEST_F(Navrun, BrowserOutlivesTheLauncher) {
     SetBrowser(browsers + "/patient-browser");
     const ProgramResult r = Launch(MakePage("shopper.htm"));
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    ASSERT_TRUE(WaitForFile(records + "/patient-browser.pid"));
-    const int pid = std::stoi(ReadFile(records + "/patient-browser.pid"));
+    const std::optional<std::string> pidText = WaitForRecord(records + "/patient-browser.pid");
+    ASSERT_TRUE(pidText);
+    const int pid = std::stoi(*pidText);
     EXPECT_EQ(::kill(pid, 0), 0) << "the browser is gone with the launcher";
     EXPECT_FALSE(Exists(records + "/patient-browser"));
     WriteFile(records + "/go", "");

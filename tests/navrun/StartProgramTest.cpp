@@ -1,16 +1,14 @@
 #include "platform/Programs.h"
 #include "support/TempDir.h"
+#include "support/posix/Records.h"
 
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-using testsupport::Exists;
-using testsupport::ReadFile;
 using testsupport::ScopedEnv;
 using testsupport::WriteFile;
 
@@ -26,21 +24,20 @@ protected:
 
     void SetUp() override {
         // Each argument, then a line "end", so that empty and multi-line
-        // arguments show; written aside, then renamed, so it appears whole.
+        // arguments show; written aside under a name of this process alone,
+        // then renamed, so it appears whole however many run at once.
         WriteFile(recorder, "#!/bin/sh\n"
-                            "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$0.part\"\n"
-                            "echo end >> \"$0.part\"\n"
-                            "mv \"$0.part\" \"" +
+                            "part=\"$0.$$.part\"\n"
+                            "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$part\"\n"
+                            "echo end >> \"$part\"\n"
+                            "mv \"$part\" \"" +
                                 record + "\"\n");
         std::filesystem::permissions(recorder, std::filesystem::perms::owner_all);
     }
 
     std::string WaitForRecord() {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Exists(record) && std::chrono::steady_clock::now() < giveUp) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return Exists(record) ? ReadFile(record) : std::string("(nothing recorded)");
+        return testsupport::WaitForRecordFile(record, std::chrono::seconds(10))
+            .value_or("(nothing recorded)");
     }
 };
 

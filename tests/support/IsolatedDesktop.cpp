@@ -1,16 +1,21 @@
 #include "support/IsolatedDesktop.h"
 
+#include "support/posix/Records.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
 
+// Programs may be started many times at once under one name: each start
+// writes aside under a name of its own, so that none renames another's
+// half-written record into place, and the last to finish leaves the record.
 const char* const RecorderScript = R"sh(#!/bin/sh
 out="$PRICORY_TEST_RECORDS/${0##*/}"
+part="$out.$$.part"
 {
     printf 'self=%s\n' "$0"
     for a in "$@"; do printf 'arg=%s\n' "$a"; done
@@ -21,8 +26,8 @@ out="$PRICORY_TEST_RECORDS/${0##*/}"
     while read -r key value; do
         case "$key" in SigBlk:|SigIgn:) printf '%s%s\n' "$key" "$value";; esac
     done < /proc/$$/status
-} > "$out.part"
-mv "$out.part" "$out"
+} > "$part"
+mv "$part" "$out"
 )sh";
 
 void WriteProgram(const std::string& path, std::string_view script) {
@@ -67,17 +72,14 @@ IsolatedDesktop::IsolatedDesktop(const std::vector<DesktopApp>& apps,
 }
 
 std::optional<Record> WaitForRecord(const std::string& records, const std::string& name) {
-    const std::string path = records + "/" + name;
     // Started programs run on their own; a generous bound makes a fault fail
     // rather than hang.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!Exists(path)) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const std::optional<std::string> text =
+        WaitForRecordFile(records + "/" + name, std::chrono::seconds(60));
+    if (!text)
+        return std::nullopt;
     Record record;
-    std::istringstream lines(ReadFile(path));
+    std::istringstream lines(*text);
     for (std::string line; std::getline(lines, line);) {
         const auto take = [&](std::string_view prefix, std::string& into) {
             if (!line.starts_with(prefix))

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/posix/Records.h"
+
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -23,11 +24,12 @@ namespace testsupport {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream in(entry.path() / "stat");
-        if (!in)
-            continue; // gone meanwhile
-        const std::string stat{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
+        // Any process on the system may end while it is looked at, between
+        // the listing and the open or between the open and the read.
+        const std::optional<std::string> read = ReadWholeIfThere(entry.path() / "stat");
+        if (!read)
+            continue;
+        const std::string& stat = *read;
         // The program's name in parentheses may hold blanks and parentheses.
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos)
