@@ -14,17 +14,8 @@ shift 3
 local_folders=("$@")
 source_dir=$1
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-failures=0
-fail() {
-    echo "FAIL - $*"
-    failures=$((failures + 1))
-}
-pass() {
-    echo "ok - $*"
-}
+# shellcheck source=tests/package/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 expect() {
     local name=$1
     shift
@@ -39,13 +30,6 @@ expect_equal() {
         printf '  expected: %q\n  got:      %q\n' "$expected" "$actual"
     fi
 }
-# These checks fail without their tools, they never skip.
-need() {
-    local tool=$1 package=$2
-    command -v "$tool" >/dev/null ||
-        { echo "FAIL - $tool is missing: install the Debian package $package"; exit 1; }
-}
-
 [ -f "$deb" ] || { echo "FAIL - no package at $deb (the package_deb_build test makes it)"; exit 1; }
 need dpkg-deb dpkg
 

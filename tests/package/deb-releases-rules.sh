@@ -8,22 +8,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-failures=0
-fail() {
-    echo "FAIL - $*"
-    failures=$((failures + 1))
-}
-pass() {
-    echo "ok - $*"
-}
-need() {
-    local tool=$1 package=$2
-    command -v "$tool" >/dev/null ||
-        { echo "FAIL - $tool is missing: install the Debian package $package"; exit 1; }
-}
+# shellcheck source=tests/package/checks.sh
+. "$here/checks.sh"
 need /usr/bin/python3 python3
 need dpkg dpkg
 need dpkg-deb dpkg
