@@ -448,6 +448,12 @@ public:
                 modal->close();
                 return true;
             }
+            // As a user meets it: once it has the keyboard. Shown, it asks
+            // the window system for that, whose answer may come after a
+            // timer of a loaded machine, and until then the keyboard is still
+            // the main window's.
+            if (!modal->isActiveWindow())
+                return false;
             drive(modal->objectName().toStdString());
             return true;
         });
