@@ -22,8 +22,10 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <oleacc.h>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <tuple>
 
 using testsupport::Exists;
@@ -608,6 +610,78 @@ TEST_F(InstalledWizardBadInput, AReadOnlySettingsFileStillStartsAndShowsThePage)
     }
     EXPECT_NE(::GetFileAttributesA(settings.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     ::SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+BOOL CALLBACK CollectChild(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
+// The names a screen reader would announce for the window and its
+// controls, asked of the system's accessibility layer from outside, as a
+// reader asks; a window without an accessible object is left out.
+std::vector<std::string> AccessibleNames(HWND top) {
+    static const bool comReady = SUCCEEDED(::CoInitialize(nullptr));
+    EXPECT_TRUE(comReady) << "COM could not be started";
+    std::vector<HWND> windows{top};
+    ::EnumChildWindows(top, CollectChild, reinterpret_cast<LPARAM>(&windows));
+    std::vector<std::string> names;
+    for (HWND w : windows) {
+        IAccessible* accessible = nullptr;
+        if (FAILED(::AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT),
+                                                IID_IAccessible,
+                                                reinterpret_cast<void**>(&accessible))) ||
+            !accessible)
+            continue;
+        VARIANT self;
+        ::VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        if (accessible->get_accName(self, &name) == S_OK && name) {
+            names.push_back(text::Utf8FromUtf16(std::u16string_view{
+                reinterpret_cast<const char16_t*>(name), ::SysStringLen(name)}));
+            ::SysFreeString(name);
+        }
+        accessible->Release();
+    }
+    return names;
+}
+
+class InstalledWizardLibraries : public InstalledWizard {};
+
+// A DLL named as a system library and put beside the program is never
+// loaded: the program asks for the system's own by its full path. Windows
+// takes such a DLL over the system's wherever the name is not one of its
+// known DLLs, as the accessibility library's is not; Wine does the same for
+// a library it is told to take natively first (WINEDLLOVERRIDES).
+TEST_F(InstalledWizardLibraries, ALibraryPlantedBesideTheProgramIsNeverLoaded) {
+    GiveMainDir(install + "\\");
+    const std::string planted = install + "\\oleacc.dll";
+    const std::string mark = install + "\\planted-library-loaded.txt";
+    ASSERT_TRUE(::CopyFileA((platform::ExecutableDir() + "\\planted\\oleacc.dll").c_str(),
+                            planted.c_str(), FALSE));
+    struct Unplant {
+        const std::string& dll;
+        const std::string& mark;
+        ~Unplant() {
+            ::DeleteFileA(dll.c_str());
+            ::DeleteFileA(mark.c_str());
+        }
+    } unplant{planted, mark};
+    // run-installed.sh sets it for this group; without it Wine would take its
+    // own library whatever the program asked for, and the case prove nothing.
+    const char* overrides = std::getenv("WINEDLLOVERRIDES");
+    ASSERT_TRUE(overrides && std::string_view(overrides).find("oleacc=n,b") != std::string::npos)
+        << "WINEDLLOVERRIDES does not put a native oleacc first";
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    // The program loads the accessibility library when a reader first asks.
+    const std::vector<std::string> names = AccessibleNames(main);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Your Home Page URL"), names.end())
+        << "a reader hears: " << ::testing::PrintToString(names);
+    EXPECT_FALSE(Exists(mark)) << "the planted DLL was loaded by: " << ReadFile(mark);
+    ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
 }
 
 } // namespace

@@ -77,6 +77,22 @@ TEST_P(ProgramResources, CarryTheIconTheVersionAndTheManifest) {
     // the user's; the programs write only the user's own files.
     EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos)
         << manifest;
+    const struct {
+        const char* windows;
+        const char* id;
+    } supported[] = {
+        {"7", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"},
+        {"8", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"},
+        {"8.1", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"},
+        {"10 and 11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"},
+    };
+    const std::size_t compatibility =
+        manifest.find("<compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">");
+    ASSERT_NE(compatibility, std::string::npos) << manifest;
+    for (const auto& os : supported)
+        EXPECT_NE(manifest.find("<supportedOS Id=\"" + std::string(os.id) + "\"/>", compatibility),
+                  std::string::npos)
+            << "Windows " << os.windows << " is not named as supported";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramResources, ::testing::Values(PRICORY_WINDOWS_PROGRAMS),

@@ -5,11 +5,20 @@
 # installed wizard from outside. The cases run under a time limit of their
 # own, so a window that hangs fails the test and not the whole run.
 #
-#   run-installed.sh BUILD_DIR TEST_EXE GTEST_FILTER
+#   run-installed.sh BUILD_DIR TEST_EXE GTEST_FILTER [NATIVE_FIRST]
+#
+# NATIVE_FIRST: DLL names (comma-separated) that Wine is to load from a file
+# it finds before its own, as Windows does with a DLL that is not one of its
+# known DLLs. Wine takes that from the environment the test starts in, not
+# from one that the test gives the program.
 set -euo pipefail
 build=$1
 exe=$2
 filter=$3
+native_first=${4-}
+if [ -n "$native_first" ]; then
+    export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}$native_first=n,b"
+fi
 
 # shellcheck disable=SC1003 # the root of drive C, its backslash and all
 drive_c=$(winepath -u 'C:\' 2>/dev/null </dev/null)

@@ -297,6 +297,49 @@ TEST_F(ProgramsTest, EmptyEntriesInPathDoNotMeanTheCurrentFolder) {
     EXPECT_FALSE(started);
 }
 
+// Wherever the user stands, a file of the current folder never stands in for
+// a program named by a relative name: not through PATH entries that are
+// relative, not as a relative path. The current folder here holds the
+// recorder; PATH holds only an empty folder, after the relative entries.
+TEST_F(ProgramsTest, NothingIsStartedFromTheCurrentFolder) {
+    const std::string bin = Desktop().bin;
+    const std::string emptyBin = Desktop().root / "empty-bin";
+    const struct {
+        const char* name;
+        std::string path;       // PATH
+        std::string standingIn; // the current folder
+        std::string program;
+    } cases[] = {
+        {"a dot in PATH", ".:" + emptyBin, bin, "pricorytest-record"},
+        {"a relative folder in PATH", "bin:" + emptyBin, Desktop().root.path(),
+         "pricorytest-record"},
+        {"a dot-slash name", emptyBin, bin, "./pricorytest-record"},
+        {"a relative path", emptyBin, Desktop().root.path(), "bin/pricorytest-record"},
+    };
+    const std::filesystem::path before = std::filesystem::current_path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedEnv path("PATH", c.path.c_str());
+        std::filesystem::current_path(c.standingIn);
+        const bool started = platform::StartProgram(c.program, {"x"});
+        const bool lineStarted =
+            platform::StartCommandLine(c.program + " x", platform::ShowState::Normal);
+        std::filesystem::current_path(before);
+        EXPECT_FALSE(started);
+        EXPECT_FALSE(lineStarted);
+    }
+    // The same name through a PATH folder named from the root is found (the
+    // system's folders after it, for what the recorder runs).
+    const ScopedEnv path("PATH", (bin + ":/usr/bin:/bin").c_str());
+    std::filesystem::current_path(Desktop().root.path());
+    const bool started = platform::StartProgram("pricorytest-record", {"x"});
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(started);
+    const std::optional<Record> record = WaitForRecord("pricorytest-record");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->self, bin + "/pricorytest-record");
+}
+
 // A program beside the running one comes before one of the same name on PATH,
 // so that an installation starts its own launcher.
 TEST_F(ProgramsTest, TheRunningProgramsFolderComesFirst) {

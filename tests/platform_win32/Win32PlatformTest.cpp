@@ -560,6 +560,59 @@ TEST_F(ProgramsOnWindowsTest, AProgramGetsItsArgumentsWhole) {
     EXPECT_FALSE(IsThere(record)) << "nothing started";
 }
 
+// A bare name is looked for beside the running program and in the folders of
+// PATH, never in the current folder, where the system itself would look
+// right after the program's own: a file put where the user happens to be
+// must not stand in for the browser. A relative path is nothing.
+TEST_F(ProgramsOnWindowsTest, NothingIsStartedFromTheCurrentFolder) {
+    const std::string here = In(dir, "standing here");
+    const std::string onPath = In(dir, "on path");
+    const std::string empty = In(dir, "empty");
+    for (const std::string& folder : {here, onPath, empty})
+        ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    for (const std::string& folder : {here, onPath})
+        ASSERT_TRUE(
+            ::CopyFileA(RecorderExe().c_str(), (folder + "\\pricorytest-here.exe").c_str(), FALSE));
+    std::string savedPath(::GetEnvironmentVariableA("PATH", nullptr, 0), '\0');
+    savedPath.resize(
+        ::GetEnvironmentVariableA("PATH", savedPath.data(), static_cast<DWORD>(savedPath.size())));
+    std::string savedFolder(MAX_PATH, '\0');
+    savedFolder.resize(::GetCurrentDirectoryA(MAX_PATH, savedFolder.data()));
+    struct PutBack {
+        const std::string& path;
+        const std::string& folder;
+        ~PutBack() {
+            ::SetEnvironmentVariableA("PATH", path.c_str());
+            ::SetCurrentDirectoryA(folder.c_str());
+        }
+    } putBack{savedPath, savedFolder};
+    ASSERT_TRUE(::SetCurrentDirectoryA(here.c_str()));
+
+    const struct {
+        const char* name;
+        std::string path; // PATH
+        std::string program;
+    } cases[] = {
+        {"a bare name", empty, "pricorytest-here.exe"},
+        {"a bare name without .exe", empty, "pricorytest-here"},
+        {"a dot in PATH", ".;" + empty, "pricorytest-here.exe"},
+        {"a relative folder in PATH", "..\\standing here;" + empty, "pricorytest-here.exe"},
+        {"a relative path", empty, ".\\pricorytest-here.exe"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(::SetEnvironmentVariableA("PATH", c.path.c_str()));
+        EXPECT_FALSE(platform::StartProgram(c.program, {"x"})) << c.name;
+    }
+    EXPECT_FALSE(testsupport::WaitForRecord(record, 1000)) << "a program of the current folder ran";
+
+    // Through PATH, with the ".exe" the system adds to a name without one.
+    ASSERT_TRUE(::SetEnvironmentVariableA("PATH", (empty + ";\"" + onPath + "\"").c_str()));
+    ASSERT_TRUE(platform::StartProgram("pricorytest-here", {"x"}));
+    const auto got = WaitForRecord();
+    ASSERT_TRUE(got) << "the program on PATH did not run";
+    EXPECT_EQ(ArgsOf(*got), std::vector<std::string>{"x"});
+}
+
 // ---- The running mark -------------------------------------------------------
 
 // What the installer asks, from any session: OpenMutex for waiting, where

@@ -117,8 +117,9 @@ bool IsRunnableFile(const std::string& path) {
            access(path.c_str(), X_OK) == 0;
 }
 
-// Empty entries would mean the current folder, which is not a place programs
-// are looked for in here: what runs must not depend on where the user stood.
+// Empty and relative entries would mean the current folder, or one below it,
+// which is not a place programs are looked for in here: what runs must not
+// depend on where the user stood.
 std::vector<std::string> SearchFolders() {
     std::string path;
     if (const char* value = std::getenv("PATH")) {
@@ -139,7 +140,7 @@ std::vector<std::string> SearchFolders() {
         if (colon == std::string::npos) {
             colon = path.size();
         }
-        if (colon > start) {
+        if (colon > start && path[start] == '/') {
             folders.push_back(path.substr(start, colon - start));
         }
         start = colon + 1;
@@ -169,8 +170,11 @@ std::string FindProgram(const std::string& name) {
     if (name.empty()) {
         return {};
     }
+    // A path with folders in it is taken as it stands only when it starts at
+    // the root: a relative one would name a file of the current folder, which
+    // is wherever the user happens to be.
     if (name.find('/') != std::string::npos) {
-        return IsRunnableFile(name) ? name : std::string();
+        return name.starts_with('/') && IsRunnableFile(name) ? name : std::string();
     }
     std::vector<std::string> folders;
     // A folder that is not absolute means the running program could not be

@@ -1,10 +1,13 @@
 #include "platform/Programs.h"
 
 #include "platform/CommandLine.h"
+#include "platform/Files.h"
 #include "systemlibrary/SystemLibrary.h"
 #include "text/Text.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <windows.h>
 // After <windows.h>, which they need.
 #include <shellapi.h>
@@ -46,6 +49,69 @@ decltype(&::ShellExecuteA) ShellExecuteFunction() {
     static const auto function = systemlibrary::LoadSystemFunction<decltype(&::ShellExecuteA)>(
         "shell32.dll", "ShellExecuteA");
     return function;
+}
+
+// "C:\..." or "\\server\...": a path that names the same file whatever the
+// current folder and drive are.
+bool IsFullPath(const std::string& path) {
+    const bool drive = path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+    const bool share = path.size() >= 2 && (path[0] == '\\' || path[0] == '/') &&
+                       (path[1] == '\\' || path[1] == '/');
+    return drive || share;
+}
+
+bool IsFile(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The folders of PATH that are full paths, in their order: a relative one
+// would be the current folder, or one below it, by another name.
+std::vector<std::string> PathFolders() {
+    const DWORD size = ::GetEnvironmentVariableA("PATH", nullptr, 0);
+    if (size == 0)
+        return {};
+    std::string path(size, '\0');
+    const DWORD n = ::GetEnvironmentVariableA("PATH", path.data(), size);
+    path.resize(n < size ? n : 0);
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find(';', start), path.size());
+        std::string folder = path.substr(start, end - start);
+        std::erase(folder, '"');
+        if (IsFullPath(folder))
+            folders.push_back(std::move(folder));
+        start = end + 1;
+    }
+    return folders;
+}
+
+// The file a program's name stands for. A full path is itself. A bare name is
+// looked for beside the running program, then in the folders of PATH, with
+// ".exe" added where it has no extension, as the system adds it; never in the
+// current folder, where CreateProcess would look second, so that a file put
+// where the user happens to be cannot stand in for the browser. A relative
+// path with folders in it would be taken from the current folder: nothing.
+std::string FindProgramFile(const std::string& program) {
+    if (IsFullPath(program))
+        return program;
+    if (program.find_first_of("\\/:") != std::string::npos)
+        return {};
+    std::vector<std::string> names{program};
+    if (program.find('.') == std::string::npos)
+        names.push_back(program + ".exe");
+    std::vector<std::string> folders = PathFolders();
+    if (const std::string own = ExecutableDir(); IsFullPath(own))
+        folders.insert(folders.begin(), own);
+    for (std::string folder : folders) {
+        if (folder.back() != '\\' && folder.back() != '/')
+            folder += '\\';
+        for (const std::string& name : names)
+            if (IsFile(folder + name))
+                return folder + name;
+    }
+    return {};
 }
 
 } // namespace
@@ -167,6 +233,9 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     // "start" is the system's opener, as it is for a command line.
     if (text::EqualsIgnoringAsciiCase(program, "start"))
         return args.size() == 1 && OpenWithAssociatedProgram(args.front());
+    const std::string file = FindProgramFile(program);
+    if (file.empty())
+        return false;
     // The name may hold blanks, never a quote: plain quotes keep it whole.
     std::string commandLine = "\"" + program + "\"";
     for (const std::string& arg : args)
@@ -174,8 +243,8 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process))
+    if (!::CreateProcessA(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &startup, &process))
         return false;
     // Never waited for: the program lives on after the caller.
     ::CloseHandle(process.hThread);

@@ -1,5 +1,7 @@
 #include "platform/win32/UserFolders.h"
 
+#include "systemlibrary/SystemLibrary.h"
+
 #include <windows.h>
 
 namespace platform::win32 {
@@ -41,17 +43,13 @@ std::string WithoutTrailingSeparators(std::string folder) {
 // same. shell32 is loaded only then: the programs do not import it at start.
 std::string ShellFolder(int id) {
     using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
-    const HMODULE shell = ::LoadLibraryA("shell32.dll");
-    if (!shell)
-        return {};
+    static const auto get =
+        systemlibrary::LoadSystemFunction<GetFolderPath>("shell32.dll", "SHGetFolderPathA");
     std::string folder;
-    const auto get = reinterpret_cast<GetFolderPath>(
-        reinterpret_cast<void*>(::GetProcAddress(shell, "SHGetFolderPathA")));
     // The function takes a buffer of MAX_PATH, no more and no less.
     std::string buffer(MAX_PATH, '\0');
     if (get && get(nullptr, id, nullptr, 0, buffer.data()) == S_OK)
         folder.assign(buffer.c_str());
-    ::FreeLibrary(shell);
     return folder;
 }
 

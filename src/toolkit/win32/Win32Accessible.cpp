@@ -8,6 +8,8 @@
 
 #include "toolkit/win32/Win32Accessible.h"
 
+#include "systemlibrary/SystemLibrary.h"
+
 #include <atomic>
 
 namespace toolkit::win32 {
@@ -33,16 +35,12 @@ struct AccessibilityLibrary {
     static const AccessibilityLibrary& Get() {
         static const AccessibilityLibrary library = [] {
             AccessibilityLibrary l;
-            HMODULE oleacc = LoadLibraryA("oleacc.dll");
-            HMODULE oleaut = LoadLibraryA("oleaut32.dll");
-            if (!oleacc || !oleaut)
-                return l;
-            l.createStdAccessibleObject = reinterpret_cast<CreateStd>(
-                reinterpret_cast<void*>(GetProcAddress(oleacc, "CreateStdAccessibleObject")));
-            l.lresultFromObject = reinterpret_cast<FromObject>(
-                reinterpret_cast<void*>(GetProcAddress(oleacc, "LresultFromObject")));
-            l.sysAllocString = reinterpret_cast<AllocString>(
-                reinterpret_cast<void*>(GetProcAddress(oleaut, "SysAllocString")));
+            l.createStdAccessibleObject = systemlibrary::LoadSystemFunction<CreateStd>(
+                "oleacc.dll", "CreateStdAccessibleObject");
+            l.lresultFromObject =
+                systemlibrary::LoadSystemFunction<FromObject>("oleacc.dll", "LresultFromObject");
+            l.sysAllocString =
+                systemlibrary::LoadSystemFunction<AllocString>("oleaut32.dll", "SysAllocString");
             return l;
         }();
         return library;
