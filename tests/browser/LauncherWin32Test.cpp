@@ -122,7 +122,7 @@ public:
         arranged.maximized = std::to_string(SW_SHOWMAXIMIZED);
     }
     bool Associated() const {
-        return pages.Set() && pictures.Set() && edited.Set() && goneProgram.Set();
+        return pages.Set() && pictures.Set() && edited.Set() && goneProgram.Set() && web.Taken();
     }
 
     const testsupport::TempDir root;
@@ -139,6 +139,10 @@ public:
     const Association pictures{".pricoryie", "PricoryLauncherTest.Ie", upperIe};
     const Association edited{".pricoryedit", "PricoryLauncherTest.Edit", editor};
     const Association goneProgram{".pricorygone", "PricoryLauncherTest.Gone", gone};
+    // Web addresses open with that Internet Explorer too, so that it is the
+    // user's browser: named by an association where another program takes
+    // them, it gives way to that one.
+    const testsupport::HttpHandler web{upperIe};
     // The installation's defaults in the Windows folder, shared by the
     // prefix: none while the tests run, so only the user's files count.
     const testsupport::RestoredFile pricoryIni{testsupport::WindowsFolder() + "\\pricory.ini"};
@@ -330,6 +334,41 @@ TEST_F(LauncherTest, TodaysBrowserIsKnownAsTheHandlerOfWebAddresses) {
             // The system's open operation starts the page's own program.
             EXPECT_TRUE(WaitForStart("chrome"));
         }
+    }
+}
+
+// Internet Explorer is retired: named by the pages' association (".htm" left
+// on the system's own page class) while another browser takes the web
+// addresses, it would only hand the page over to that one, which is then the
+// browser found and remembered. Where it takes them itself, it stays.
+TEST_F(LauncherTest, InternetExplorerGivesWayToTheHandlerOfWebAddresses) {
+    const testsupport::InstalledChrome chrome{FakeProgram()};
+    ASSERT_TRUE(chrome.Made());
+    const Association pages{".htm", "PricoryLauncherTest.Explorer", Desktop().upperIe};
+    ASSERT_TRUE(pages.Set());
+    const struct {
+        const char* name;
+        std::string handler;
+        std::string browser;
+    } cases[] = {
+        {"another browser takes web addresses", chrome.path, chrome.path},
+        {"it takes them itself", Desktop().upperIe, Desktop().upperIe},
+    };
+    ShowMain();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::HttpHandler web{c.handler};
+        ASSERT_TRUE(web.Taken());
+        browser::BrowserPath.clear();
+        ClearRecords();
+        RemoveSettings();
+        OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
+        const std::string browser = AsBrowserPath(c.browser);
+        EXPECT_EQ(browser::BrowserPath, browser);
+        EXPECT_EQ(Settings("pricory.ini"), "[Settings]\r\nbrowser=" + browser + "\r\n");
+        EXPECT_EQ(Settings("navrun.ini"),
+                  "[WWW-BROWSER]\r\nPATH=" + ShortForm(browser) + "\r\nUSER SET=Y\r\n");
+        EXPECT_EQ(Launcher(), LauncherFor(Page("shopper.htm")));
     }
 }
 

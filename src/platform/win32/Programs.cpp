@@ -114,6 +114,13 @@ std::string FindProgramFile(const std::string& program) {
     return {};
 }
 
+// Below, with the association functions it asks.
+std::string HttpHandler();
+
+bool NamesInternetExplorer(const std::string& program) {
+    return text::LowerAscii(program).find("iexplore") != std::string::npos;
+}
+
 } // namespace
 
 std::string FindAssociatedProgram(const std::string& filePath) {
@@ -128,6 +135,13 @@ std::string FindAssociatedProgram(const std::string& filePath) {
     if (status <= ShellSuccess)
         return {};
     program.resize(program.find('\0'));
+    // Internet Explorer is retired: where pages are still its class's (as on
+    // today's Windows, whatever browser the user chose), it only hands a page
+    // over to the program that opens web addresses, which then opens it.
+    if (NamesInternetExplorer(program) && !IsDefaultHttpHandler(program)) {
+        if (std::string handler = HttpHandler(); !handler.empty())
+            return handler;
+    }
     return program;
 }
 
