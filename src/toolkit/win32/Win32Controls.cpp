@@ -332,7 +332,14 @@ public:
         settingText_ = false;
         edited_ = false;
     }
-    void SelectAll() override { SendMessageA(Window(), EM_SETSEL, 0, -1); }
+    // From the end back to the start: the caret, and with it the view, stays
+    // at the first line, where the text is read from; selected the other way
+    // the box would show its last lines.
+    void SelectAll() override {
+        const int length = Wide() ? GetWindowTextLengthW(Window()) : GetWindowTextLengthA(Window());
+        SendMessageA(Window(), EM_SETSEL, static_cast<WPARAM>(length), 0);
+        SendMessageA(Window(), EM_SCROLLCARET, 0, 0);
+    }
     [[nodiscard]] std::string SelectedText() const override {
         // Positions in the box: bytes of the ANSI text, or units of the wide.
         DWORD from = 0;

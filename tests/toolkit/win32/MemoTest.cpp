@@ -41,6 +41,28 @@ TEST_F(Win32MemoTest, APartOfTheSelectionKeepsTheTextsLineEnds) {
     EXPECT_EQ(to, TextOf(Box()).size()) << "the whole text is selected";
 }
 
+// A code longer than the box, all of it selected, is shown from its first
+// line, as it is read: the selection runs from the end back to the start,
+// where the caret, and with it the view, stays.
+TEST_F(Win32MemoTest, SelectingAllShowsTheTextFromItsTop) {
+    std::string text;
+    for (int line = 1; line <= 100; ++line)
+        text += "line " + std::to_string(line) + "\n";
+    memo.SetText(text);
+    memo.SetFocus();
+    for (int round = 0; round < 2; ++round) {
+        memo.SelectAll();
+        DWORD from = 1;
+        DWORD to = 0;
+        SendMessageA(Box(), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                     reinterpret_cast<LPARAM>(&to));
+        EXPECT_EQ(from, 0u);
+        EXPECT_EQ(to, TextOf(Box()).size()) << "the whole text is selected";
+        EXPECT_EQ(SendMessageA(Box(), EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the text from its top";
+        EXPECT_EQ(memo.SelectedText(), text);
+    }
+}
+
 // Another program may hold the clipboard for a moment: the copy waits for
 // it, and tells when it stays held.
 TEST_F(Win32MemoTest, ABusyClipboardIsWaitedForAWhileThenTold) {
