@@ -130,6 +130,18 @@ protected:
         ui->Pause(50);
         EXPECT_FALSE(watch->SawOne()) << "no message and no dialog";
     }
+    // Show in Browser, where detection finds program: it is BrowserPath,
+    // recorded for the next run and for the launcher, which shows the page,
+    // and nothing is asked.
+    void ShowInTheBrowserFound(const std::string& program) {
+        OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
+        const std::string browser = AsBrowserPath(program);
+        EXPECT_EQ(browser::BrowserPath, browser);
+        EXPECT_EQ(Settings("pricory.ini"), "[Settings]\r\nbrowser=" + browser + "\r\n");
+        EXPECT_EQ(Settings("navrun.ini"),
+                  "[WWW-BROWSER]\r\nPATH=" + ShortForm(browser) + "\r\nUSER SET=Y\r\n");
+        EXPECT_EQ(Launcher(), LauncherFor(Page("shopper.htm")));
+    }
 };
 
 } // namespace launchertest

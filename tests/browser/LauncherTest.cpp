@@ -11,13 +11,7 @@ namespace {
 
 TEST_F(LauncherTest, FirstPressFindsTheBrowserRecordsItAndStartsTheLauncher) {
     ShowMain();
-    OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
-    const std::string browser = AsBrowserPath(Arranged().pageBrowser);
-    EXPECT_EQ(browser::BrowserPath, browser);
-    EXPECT_EQ(Settings("pricory.ini"), "[Settings]\r\nbrowser=" + browser + "\r\n");
-    EXPECT_EQ(Settings("navrun.ini"),
-              "[WWW-BROWSER]\r\nPATH=" + ShortForm(browser) + "\r\nUSER SET=Y\r\n");
-    EXPECT_EQ(Launcher(), LauncherFor(Page("shopper.htm")));
+    ShowInTheBrowserFound(Arranged().pageBrowser);
 }
 
 TEST_F(LauncherTest, SecondPressGoesStraightToTheLauncher) {

@@ -313,13 +313,7 @@ TEST_F(LauncherTest, TodaysBrowserIsKnownAsTheHandlerOfWebAddresses) {
         ClearRecords();
         RemoveSettings();
         if (c.accepted) {
-            OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
-            const std::string browser = AsBrowserPath(chrome.path);
-            EXPECT_EQ(browser::BrowserPath, browser);
-            EXPECT_EQ(Settings("pricory.ini"), "[Settings]\r\nbrowser=" + browser + "\r\n");
-            EXPECT_EQ(Settings("navrun.ini"),
-                      "[WWW-BROWSER]\r\nPATH=" + ShortForm(browser) + "\r\nUSER SET=Y\r\n");
-            EXPECT_EQ(Launcher(), LauncherFor(Page("shopper.htm")));
+            ShowInTheBrowserFound(chrome.path);
         } else {
             std::vector<std::string> seen;
             ui->AnswerNextMessage([&](const testsupport::MessageSeen& box) {
@@ -362,13 +356,7 @@ TEST_F(LauncherTest, InternetExplorerGivesWayToTheHandlerOfWebAddresses) {
         browser::BrowserPath.clear();
         ClearRecords();
         RemoveSettings();
-        OpenExpectingNoWindow([&] { Click(wizard::names::ButtonShowShop); });
-        const std::string browser = AsBrowserPath(c.browser);
-        EXPECT_EQ(browser::BrowserPath, browser);
-        EXPECT_EQ(Settings("pricory.ini"), "[Settings]\r\nbrowser=" + browser + "\r\n");
-        EXPECT_EQ(Settings("navrun.ini"),
-                  "[WWW-BROWSER]\r\nPATH=" + ShortForm(browser) + "\r\nUSER SET=Y\r\n");
-        EXPECT_EQ(Launcher(), LauncherFor(Page("shopper.htm")));
+        ShowInTheBrowserFound(c.browser);
     }
 }
 
