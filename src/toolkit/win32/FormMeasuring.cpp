@@ -9,7 +9,10 @@
 #include "toolkit/win32/Win32Application.h"
 #include "toolkit/win32/Win32Form.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace toolkit::win32 {
 namespace {
@@ -72,6 +75,63 @@ private:
     const FormImpl& form_;
 };
 
+// The designer's bitmap face has a few sizes only. Where the screen's
+// density asks for one it has not, its TrueType twin of the same metrics
+// draws the texts at the size their frames are scaled to. Where the twin is
+// missing (Wine has none), the system's own scalable dialog face stands in:
+// on Windows that name is the twin itself, on Wine its Tahoma.
+constexpr wchar_t TrueTypeTwin[] = L"Microsoft Sans Serif";
+constexpr wchar_t SystemsDialogFace[] = L"MS Shell Dlg";
+
+UniqueFont FontOf(const std::wstring& face, int pixels, bool bold, BYTE precision) {
+    LOGFONTW asked{};
+    asked.lfHeight = -pixels;
+    asked.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    asked.lfCharSet = DEFAULT_CHARSET;
+    asked.lfOutPrecision = precision;
+    asked.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    asked.lfQuality = DEFAULT_QUALITY;
+    asked.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
+    // A face name has room for 31 characters; ours are shorter.
+    face.copy(asked.lfFaceName, LF_FACESIZE - 1);
+    return UniqueFont(CreateFontIndirectW(&asked));
+}
+
+// What the system really draws for a font it was asked for.
+struct DrawnFont {
+    int characterHeight = 0; // the cell less its internal leading: what -lfHeight asks
+    bool trueType = false;
+    std::wstring face;
+};
+
+DrawnFont DrawnAs(HFONT font) {
+    DrawnFont drawn;
+    UniqueDeviceContext dc(CreateCompatibleDC(nullptr));
+    if (!dc || !font)
+        return drawn;
+    const HGDIOBJ old = SelectObject(dc.get(), font);
+    TEXTMETRICW metrics{};
+    if (GetTextMetricsW(dc.get(), &metrics)) {
+        drawn.characterHeight = metrics.tmHeight - metrics.tmInternalLeading;
+        drawn.trueType = (metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
+    }
+    const int length = GetTextFaceW(dc.get(), 0, nullptr);
+    if (length > 0) {
+        drawn.face.resize(static_cast<std::size_t>(length));
+        const int copied = GetTextFaceW(dc.get(), length, drawn.face.data());
+        drawn.face.resize(static_cast<std::size_t>(std::max(copied, 0)));
+    }
+    SelectObject(dc.get(), old);
+    return drawn;
+}
+
+// A bitmap size within a pixel of the one asked is the face's own for that
+// density (its sizes are steps of whole pixels); further off, the texts
+// would not fill their frames.
+bool DrawnAtSize(const DrawnFont& drawn, int pixels) {
+    return drawn.trueType || std::abs(drawn.characterHeight - pixels) <= 1;
+}
+
 } // namespace
 
 // The designed layout at the screen's density, fitted around the texts as
@@ -92,11 +152,26 @@ FittedForm FormImpl::Fit(const FormDescription& description) {
 FontHandle FormImpl::Font(bool bold) const {
     UniqueFont& font = bold ? boldFont_ : font_;
     if (!font)
-        font.reset(CreateFontA(-Scale(fontPixels_), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
-                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                               DesignersFont));
+        font.reset(MakeFont(Scale(fontPixels_), bold));
     return font.get();
+}
+
+HFONT FormImpl::MakeFont(int pixels, bool bold) {
+    const std::wstring designers = WideFromUtf8(DesignersFont);
+    UniqueFont font = FontOf(designers, pixels, bold, OUT_DEFAULT_PRECIS);
+    // Without it the controls keep the system's font, which the texts are
+    // then measured in.
+    if (!font || DrawnAtSize(DrawnAs(font.get()), pixels))
+        return font.release();
+    UniqueFont twin = FontOf(TrueTypeTwin, pixels, bold, OUT_TT_ONLY_PRECIS);
+    const DrawnFont drawnTwin = DrawnAs(twin.get());
+    if (drawnTwin.trueType && lstrcmpiW(drawnTwin.face.c_str(), TrueTypeTwin) == 0)
+        return twin.release();
+    UniqueFont dialog = FontOf(SystemsDialogFace, pixels, bold, OUT_TT_ONLY_PRECIS);
+    if (DrawnAs(dialog.get()).trueType)
+        return dialog.release();
+    // No scalable twin here: the nearest size is still the designer's face.
+    return font.release();
 }
 
 int FormImpl::TextWidth(std::string_view text, bool bold) const {

@@ -67,6 +67,9 @@ public:
     // The form's font, or its bold face, made the first time a control asks
     // for it: most forms have no bold text.
     [[nodiscard]] FontHandle Font(bool bold) const;
+    // The designer's face at the size asked, or its scalable twin where
+    // the face cannot be drawn at that size.
+    [[nodiscard]] static FontHandle MakeFont(int pixels, bool bold);
     [[nodiscard]] bool MadeBoldFont() const { return boldFont_ != nullptr; }
     // The width a one-line text takes in the form's font.
     [[nodiscard]] int TextWidth(std::string_view text, bool bold) const;
