@@ -65,11 +65,40 @@ pricory_wine_stand_in() {
     fi
 }
 
+# The colour scheme: Wine's own, for every test; the high-contrast pass
+# below sets a black one (white texts on black, as the system's
+# high-contrast black scheme has them) and puts Wine's back. Values are
+# red, green and blue. Windows draws a high-contrast scheme without visual
+# styles; Wine keeps them unless told.
+pricory_wine_scheme() {
+    local name value styles=1
+    local -a colors
+    if [ "$1" = high-contrast-black ]; then
+        styles=0
+        colors=(Window '0 0 0' WindowText '255 255 255' ButtonFace '0 0 0' ButtonText '255 255 255'
+            Hilight '26 235 255' HilightText '0 0 0' GrayText '63 242 63')
+    else
+        colors=(Window '255 255 255' WindowText '0 0 0' ButtonFace '245 245 245' ButtonText '0 0 0'
+            Hilight '48 150 250' HilightText '255 255 255' GrayText '166 166 166')
+    fi
+    set -- "${colors[@]}"
+    while [ "$#" -gt 0 ]; do
+        name=$1 value=$2
+        shift 2
+        wine reg add 'HKCU\Control Panel\Colors' /v "$name" /d "$value" /f \
+            >/dev/null 2>&1 </dev/null
+    done
+    wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
+        /v ThemeActive /d "$styles" /f >/dev/null 2>&1 </dev/null
+}
+
 start=$(date +%s.%N)
 pricory_start_xvfb 1024x768x24
 pricory_wine_start_server
 pricory_wine_dpi 96
 pricory_wine_stand_in off
+pricory_wine_scheme wine
+pricory_wine_start_server
 
 echo "== windows build"
 step=$(date +%s.%N)
@@ -93,10 +122,38 @@ step=$(date +%s.%N)
 pricory_wine_dpi 144
 pricory_wine_start_server
 PRICORY_TEST_FITTED_LAYOUT=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" \
-    -R '^(OptionsTest|WizardTest|ScreenReaderTest)[.]|^HelpViewerTest[.]ShowsItsTexts' \
+    -R '^(OptionsTest|WizardTest|ScreenReaderTest|DensityTest)[.]|^HelpViewerTest[.]ShowsItsTexts' \
     </dev/null || status=1
-pricory_wine_dpi 96
 echo "== windows tests at 144 dots per inch took $(seconds_since "$step") s"
+
+# The layout once more at 120 and at 192 dots per inch, where the
+# designer's bitmap font has no size of its own and its scalable twin draws
+# the texts. At 192 the wizard is larger than the 1024 x 768 screen, which
+# checks that it then opens at the work area's corner.
+for dpi in 120 192; do
+    echo "== windows layout tests at $dpi dots per inch"
+    step=$(date +%s.%N)
+    pricory_wine_dpi "$dpi"
+    pricory_wine_start_server
+    PRICORY_TEST_FITTED_LAYOUT=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" \
+        -R '^(OptionsTest[.]DialogControls|WizardTest[.]Every|HelpViewerTest[.]ShowsItsTexts|DensityTest[.])' \
+        </dev/null || status=1
+    echo "== windows layout tests at $dpi dots per inch took $(seconds_since "$step") s"
+done
+pricory_wine_dpi 96
+
+# The windows in a high-contrast scheme set as the user sets it, read by a
+# new server: every text in the scheme's colours, the designed colours
+# readable on its black.
+echo "== windows tests in a high-contrast scheme"
+step=$(date +%s.%N)
+pricory_wine_scheme high-contrast-black
+pricory_wine_start_server
+PRICORY_TEST_SCHEME=high-contrast-black ctest --test-dir "$build" --output-on-failure \
+    -j "$jobs" -R '^(SchemeTest|SchemePassTest)[.]|^OptionsTest[.]DialogControls' \
+    </dev/null || status=1
+pricory_wine_scheme wine
+echo "== windows tests in a high-contrast scheme took $(seconds_since "$step") s"
 
 # The windows' layout once more, with the wider DejaVu Sans standing in for
 # the designer's font.

@@ -4,18 +4,23 @@
 # help viewer, into docs/windows-*.png. Needs what scripts/test-windows.sh
 # needs (run that first: it installs the packages and configures
 # build/windows), plus ImageMagick. With --dpi 144 (or another density) the
-# windows are drawn at that density, into docs/windows-144dpi-*.png.
+# windows are drawn at that density, into docs/windows-144dpi-*.png; with
+# --high-contrast in a high-contrast black scheme, into
+# docs/windows-high-contrast-*.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=build/windows
 
 dpi=96
-if [ "${1-}" = --dpi ]; then
-    dpi=$2
-fi
+scheme=
+case "${1-}" in
+--dpi) dpi=$2 ;;
+--high-contrast) scheme=high-contrast ;;
+esac
 suffix=
 [ "$dpi" = 96 ] || suffix="-${dpi}dpi"
+[ -z "$scheme" ] || suffix="-$scheme"
 
 # A prefix of its own: the virtual desktop set in it would put every window
 # of the test prefix on a desktop too.
@@ -35,6 +40,18 @@ pricory_wine_start_server
 # Read from the registry when the server starts.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
     >/dev/null 2>&1 </dev/null
+if [ -n "$scheme" ]; then
+    # White on black, as the system's high-contrast black scheme has it.
+    set -- Window '0 0 0' WindowText '255 255 255' ButtonFace '0 0 0' ButtonText '255 255 255' \
+        Hilight '26 235 255' HilightText '0 0 0' GrayText '63 242 63'
+    while [ "$#" -gt 0 ]; do
+        wine reg add 'HKCU\Control Panel\Colors' /v "$1" /d "$2" /f >/dev/null 2>&1 </dev/null
+        shift 2
+    done
+    # Windows draws a high-contrast scheme without visual styles.
+    wine reg add 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager' \\
+        /v ThemeActive /d 0 /f >/dev/null 2>&1 </dev/null
+fi
 pricory_wine_start_server
 
 help_file=$(winepath -w "$root/data/pricory.hlp" 2>/dev/null)

@@ -136,4 +136,17 @@ Rgb ReadableOn(Rgb designed, Rgb background) {
     return ToRgb(hsl);
 }
 
+TextColors ChosenColors(Color designed, TextPlace place, const SchemeColors& scheme) {
+    switch (place) {
+    case TextPlace::TextBox:
+        return {scheme.windowText, scheme.window};
+    case TextPlace::Button:
+        return {scheme.buttonText, scheme.buttonFace};
+    case TextPlace::Face:
+        break;
+    }
+    const std::optional<Rgb> fixed = FixedRgb(designed);
+    return {fixed ? ReadableOn(*fixed, scheme.buttonFace) : scheme.buttonText, scheme.buttonFace};
+}
+
 } // namespace toolkit

@@ -34,4 +34,32 @@ inline constexpr double MinimumTextContrast = 4.5;
 // background and darker on a light one.
 [[nodiscard]] Rgb ReadableOn(Rgb designed, Rgb background);
 
+// The system's colours a control's text can stand on: a text box's, and the
+// face of the window, its buttons and the labels on it.
+struct SchemeColors {
+    Rgb window;
+    Rgb windowText;
+    Rgb buttonFace;
+    Rgb buttonText;
+};
+
+// The colours a text is drawn in and on.
+struct TextColors {
+    Rgb text;
+    Rgb background;
+    friend bool operator==(const TextColors&, const TextColors&) = default;
+};
+
+// Where a text stands: on the window's face (a label, a group box's caption,
+// a check box's or a radio button's text), on a push button, or in a text
+// box.
+enum class TextPlace { Face, Button, TextBox };
+
+// The colours a text is drawn in. Buttons and text boxes keep the system's
+// own colours, and so does a text on the face without a colour of the
+// designer's, so that any scheme, a high-contrast one included, shows it as
+// the user chose; a designed colour is made readable on the face it is
+// really drawn on.
+[[nodiscard]] TextColors ChosenColors(Color designed, TextPlace place, const SchemeColors& scheme);
+
 } // namespace toolkit

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace toolkit {
 // Readable failures: #rrggbb.
@@ -122,5 +124,92 @@ TEST(ReadableColorTest, OnAMidGreyWindowTheWayThatStandsOutMoreIsTaken) {
     EXPECT_LT(toolkit::RelativeLuminance(readable), toolkit::RelativeLuminance(pale));
     EXPECT_EQ(Order(readable), Order(pale));
 }
+
+// Schemes as the system's colour settings give them: window, window text,
+// button face, button text.
+constexpr toolkit::SchemeColors DefaultScheme{White, Black, {0xf0, 0xf0, 0xf0}, Black};
+constexpr toolkit::SchemeColors HighContrastBlack{Black, White, Black, White};
+constexpr toolkit::SchemeColors HighContrastWhite{White, Black, White, Black};
+// Text boxes and faces of colours of their own, as a hand-made scheme has.
+constexpr toolkit::SchemeColors Mixed{
+    {0x00, 0x00, 0x40}, {0xff, 0xff, 0x00}, {0x00, 0x00, 0x80}, {0x00, 0xff, 0xff}};
+
+struct ChoiceCase {
+    const char* name;
+    toolkit::SchemeColors scheme;
+    toolkit::Color designed;
+    toolkit::TextPlace place;
+    // Nothing where the designed colour must be made readable: then it is
+    // a colour of the designed hue with at least the contrast asked for.
+    std::optional<toolkit::TextColors> expected;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ChoiceCase ChoiceCases[] = {
+    {"DefaultSchemeLabel", DefaultScheme, toolkit::Color::Inherit, toolkit::TextPlace::Face,
+     toolkit::TextColors{Black, {0xf0, 0xf0, 0xf0}}},
+    {"DefaultSchemeTextBox", DefaultScheme, toolkit::Color::Inherit, toolkit::TextPlace::TextBox,
+     toolkit::TextColors{Black, White}},
+    {"DefaultSchemeKeepsTheDesignersMaroon", DefaultScheme, toolkit::Color::Maroon,
+     toolkit::TextPlace::Face, toolkit::TextColors{Maroon, {0xf0, 0xf0, 0xf0}}},
+    {"DefaultSchemeKeepsTheDesignersNavy", DefaultScheme, toolkit::Color::Navy,
+     toolkit::TextPlace::Face, toolkit::TextColors{Navy, {0xf0, 0xf0, 0xf0}}},
+    {"HighContrastBlackLabel", HighContrastBlack, toolkit::Color::Inherit, toolkit::TextPlace::Face,
+     toolkit::TextColors{White, Black}},
+    {"HighContrastBlackTextBox", HighContrastBlack, toolkit::Color::Inherit,
+     toolkit::TextPlace::TextBox, toolkit::TextColors{White, Black}},
+    {"HighContrastBlackDesktopTextColour", HighContrastBlack, toolkit::Color::WindowText,
+     toolkit::TextPlace::Face, toolkit::TextColors{White, Black}},
+    {"HighContrastWhiteLabel", HighContrastWhite, toolkit::Color::Inherit, toolkit::TextPlace::Face,
+     toolkit::TextColors{Black, White}},
+    {"HighContrastWhiteTextBox", HighContrastWhite, toolkit::Color::Inherit,
+     toolkit::TextPlace::TextBox, toolkit::TextColors{Black, White}},
+    {"HighContrastWhiteKeepsTheDesignersNavy", HighContrastWhite, toolkit::Color::Navy,
+     toolkit::TextPlace::Face, toolkit::TextColors{Navy, White}},
+    {"FaceAndTextBoxEachTheirOwn", Mixed, toolkit::Color::Inherit, toolkit::TextPlace::Face,
+     toolkit::TextColors{{0x00, 0xff, 0xff}, {0x00, 0x00, 0x80}}},
+    {"TextBoxAndFaceEachTheirOwn", Mixed, toolkit::Color::Inherit, toolkit::TextPlace::TextBox,
+     toolkit::TextColors{{0xff, 0xff, 0x00}, {0x00, 0x00, 0x40}}},
+    // Buttons and text boxes keep the scheme's colours, whatever their
+    // container's designed colour.
+    {"TextBoxInABlackGroupOnHighContrastBlack", HighContrastBlack, toolkit::Color::Black,
+     toolkit::TextPlace::TextBox, toolkit::TextColors{White, Black}},
+    {"ButtonInANavyPanel", Mixed, toolkit::Color::Navy, toolkit::TextPlace::Button,
+     toolkit::TextColors{{0x00, 0xff, 0xff}, {0x00, 0x00, 0x80}}},
+    {"ButtonOnHighContrastWhite", HighContrastWhite, toolkit::Color::Maroon,
+     toolkit::TextPlace::Button, toolkit::TextColors{Black, White}},
+    // Below 4.5:1 as designed.
+    {"MaroonOnHighContrastBlack", HighContrastBlack, toolkit::Color::Maroon,
+     toolkit::TextPlace::Face, std::nullopt},
+    {"NavyOnHighContrastBlack", HighContrastBlack, toolkit::Color::Navy, toolkit::TextPlace::Face,
+     std::nullopt},
+    {"NavyOnANavyFace", Mixed, toolkit::Color::Navy, toolkit::TextPlace::Face, std::nullopt},
+    {"BlackOnHighContrastBlack", HighContrastBlack, toolkit::Color::Black, toolkit::TextPlace::Face,
+     std::nullopt},
+};
+
+class ColorChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ColorChoiceTest, TheTextStandsInTheSchemesColoursOrReadablyInTheDesignersOwn) {
+    const ChoiceCase& c = GetParam();
+    const toolkit::TextColors chosen = toolkit::ChosenColors(c.designed, c.place, c.scheme);
+    if (c.expected) {
+        EXPECT_EQ(chosen.text, c.expected->text);
+        EXPECT_EQ(chosen.background, c.expected->background);
+        return;
+    }
+    const Rgb designed = *FixedRgb(c.designed);
+    EXPECT_EQ(chosen.background, c.scheme.buttonFace) << "on the window's face";
+    ASSERT_LT(ContrastRatio(designed, chosen.background), toolkit::MinimumTextContrast)
+        << "the case is one the designed colour fails";
+    EXPECT_GE(ContrastRatio(chosen.text, chosen.background), toolkit::MinimumTextContrast);
+    EXPECT_EQ(Order(chosen.text), Order(designed)) << "the designed hue";
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, ColorChoiceTest, ::testing::ValuesIn(ChoiceCases),
+                         [](const auto& info) { return std::string{info.param.name}; });
 
 } // namespace

@@ -21,13 +21,20 @@ Rgb RgbOf(COLORREF c) {
     return {GetRValue(c), GetGValue(c), GetBValue(c)};
 }
 
-// The designed colour of a text, or the desktop's own text colour, made
-// readable on the background it is drawn on: on a dark desktop the
-// designer's maroon and navy would all but vanish.
-COLORREF ReadableColorRef(Color color, COLORREF background) {
-    const Rgb designed = FixedRgb(color).value_or(RgbOf(GetSysColor(COLOR_WINDOWTEXT)));
-    const Rgb readable = ReadableOn(designed, RgbOf(background));
-    return RGB(readable.red, readable.green, readable.blue);
+COLORREF ColorRefOf(Rgb c) {
+    return RGB(c.red, c.green, c.blue);
+}
+
+SchemeColors SystemScheme() {
+    return {RgbOf(GetSysColor(COLOR_WINDOW)), RgbOf(GetSysColor(COLOR_WINDOWTEXT)),
+            RgbOf(GetSysColor(COLOR_BTNFACE)), RgbOf(GetSysColor(COLOR_BTNTEXT))};
+}
+
+// Handed on to every window below, as the system's own controls take their
+// colours anew from it.
+BOOL CALLBACK TellColorsChanged(HWND child, LPARAM) {
+    SendMessageA(child, WM_SYSCOLORCHANGE, 0, 0);
+    return TRUE;
 }
 
 } // namespace
@@ -88,16 +95,28 @@ std::intptr_t FormImpl::Handle(unsigned message, std::uintptr_t wParam, std::int
         HDC dc = reinterpret_cast<HDC>(wParam);
         const bool box =
             control->Kind() == ControlKind::Edit || control->Kind() == ControlKind::Memo;
-        const Color color = HolderOf(child)->TextColor();
-        const int background = box ? COLOR_WINDOW : COLOR_BTNFACE;
-        if (color != Color::Inherit && IsWindowEnabled(child))
-            SetTextColor(dc, ReadableColorRef(color, GetSysColor(background)));
-        SetBkColor(dc, GetSysColor(background));
+        const TextPlace place = box                                      ? TextPlace::TextBox
+                                : control->Kind() == ControlKind::Button ? TextPlace::Button
+                                                                         : TextPlace::Face;
+        // Every text gets its colour here: the control's device context
+        // starts black, which a dark scheme's face would swallow. A disabled
+        // control greys its text itself, after this.
+        const TextColors colors = ChosenColors(HolderOf(child)->TextColor(), place, SystemScheme());
+        SetTextColor(dc, ColorRefOf(colors.text));
+        SetBkColor(dc, ColorRefOf(colors.background));
         // Labels stand on their container, a group box's frame included.
         if (!box)
             SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<std::intptr_t>(GetSysColorBrush(background));
+        return reinterpret_cast<std::intptr_t>(
+            GetSysColorBrush(box ? COLOR_WINDOW : COLOR_BTNFACE));
     }
+    case WM_SYSCOLORCHANGE:
+        // The system's brushes are its own, remade with the new scheme; what
+        // is on the screen is drawn again in it.
+        EnumChildWindows(window_.get(), TellColorsChanged, 0);
+        RedrawWindow(window_.get(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return 0;
     case WM_HELP: {
         // Plain F1 only: with Shift or Ctrl the key means something else.
         if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0)

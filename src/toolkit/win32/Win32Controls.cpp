@@ -7,6 +7,7 @@
 
 #include "toolkit/win32/Win32Controls.h"
 
+#include "systemlibrary/SystemLibrary.h"
 #include "toolkit/win32/ShownText.h"
 #include "toolkit/win32/WideText.h"
 #include "toolkit/win32/Win32Application.h"
@@ -28,6 +29,17 @@ constexpr UINT_PTR MemoSubclass = 2;
 // The system's text boxes take no more than this many characters until told
 // otherwise.
 constexpr std::size_t FirstEditLimit = 30000;
+
+// A visual style draws a group box's caption in the style's own colour,
+// whatever its container asks: a designed colour is lost, and on a dark or
+// high-contrast face the caption with it. The classic frame draws both.
+void DrawnWithoutVisualStyle(HWND window) {
+    using SetTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+    static const auto setTheme =
+        systemlibrary::LoadSystemFunction<SetTheme>("uxtheme.dll", "SetWindowTheme");
+    if (setTheme)
+        setTheme(window, L" ", L" ");
+}
 
 bool IsRadio(const FormImpl& form, HWND window) {
     const Control* control = form.ControlOf(window);
@@ -622,6 +634,7 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
         return std::make_unique<PlainControl<Panel>>(form, d, window, color);
     case ControlKind::GroupBox:
         SetWindowSubclass(window, GroupBoxProc, ContainerSubclass, 0);
+        DrawnWithoutVisualStyle(window);
         return std::make_unique<CaptionControl<GroupBox>>(form, d, window, color);
     case ControlKind::Label:
         return std::make_unique<LabelControl>(form, d, window, color);
