@@ -334,12 +334,14 @@ TEST_F(Win32ToolkitTest, ColoursComeWithTheControlsBackgroundMessages) {
         {"LabelBold", WM_CTLCOLORSTATIC, RGB(0, 0, 0x80)},
         // A colour given to a container is its controls' colour too.
         {"LabelCode", WM_CTLCOLORSTATIC, RGB(0, 0, 0)},
-        {"CodeBox", WM_CTLCOLORSTATIC, RGB(0, 0, 0)},
-        {"Memo", WM_CTLCOLORSTATIC, RGB(0, 0, 0)},
-        // The others keep what the system gives them.
-        {"LabelWrap", WM_CTLCOLORSTATIC, RGB(1, 2, 3)},
-        {"CheckOne", WM_CTLCOLORSTATIC, RGB(1, 2, 3)},
-        {"EditTop", WM_CTLCOLOREDIT, RGB(1, 2, 3)},
+        // Text boxes keep the scheme's colours, whatever their container's.
+        {"CodeBox", WM_CTLCOLORSTATIC, GetSysColor(COLOR_WINDOWTEXT)},
+        {"Memo", WM_CTLCOLORSTATIC, GetSysColor(COLOR_WINDOWTEXT)},
+        {"EditTop", WM_CTLCOLOREDIT, GetSysColor(COLOR_WINDOWTEXT)},
+        // The others are told the scheme's text colour on the face: the
+        // device context's own (black from the start) could be the face's.
+        {"LabelWrap", WM_CTLCOLORSTATIC, GetSysColor(COLOR_BTNTEXT)},
+        {"CheckOne", WM_CTLCOLORSTATIC, GetSysColor(COLOR_BTNTEXT)},
     };
     for (const auto& c : cases) {
         const auto [text, mode, brush] = colorsOf(W(c.name), c.message);

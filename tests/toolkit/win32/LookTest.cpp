@@ -183,6 +183,17 @@ toolkit::SchemeColors SystemScheme() {
             SystemColor(COLOR_BTNTEXT)};
 }
 
+std::string Narrowed(const std::wstring& text) {
+    const int length = static_cast<int>(text.size());
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, narrow.data(), bytes, nullptr,
+                            nullptr);
+    return narrow;
+}
+
 std::string ClassOf(HWND w) {
     return win32test::ClassOf(w);
 }
@@ -475,7 +486,7 @@ TEST(DensityTest, EveryTextIsDrawnInAFontOfTheScreensDensity) {
         {&windows.optionsDialog, options::OptionsDialogDescription()},
         {help, help::HelpViewerDescription("proc1")}};
     for (const auto& [form, description] : forms) {
-        const int asked = MulDiv(description.fontPixels, dpi, 96);
+        const int pixels = MulDiv(description.fontPixels, dpi, 96);
         for (HWND w : Descendants(toolkit::win32::WindowOf(*form))) {
             // The labels that only name a control for screen readers are
             // never shown.
@@ -488,14 +499,22 @@ TEST(DensityTest, EveryTextIsDrawnInAFontOfTheScreensDensity) {
             const HGDIOBJ old = SelectObject(dc, font);
             TEXTMETRICW metrics{};
             GetTextMetricsW(dc, &metrics);
-            SIZE extent{};
-            GetTextExtentPoint32W(dc, L"M", 1, &extent);
+            std::wstring face(LF_FACESIZE, L'\0');
+            face.resize(static_cast<std::size_t>(
+                std::max(GetTextFaceW(dc, static_cast<int>(face.size()), face.data()) - 1, 0)));
             SelectObject(dc, old);
             ReleaseDC(w, dc);
+            LOGFONTW asked{};
+            GetObjectW(font, sizeof asked, &asked);
+            const std::string what = ClassOf(w) + " \"" + win32test::TextOf(w) + "\" at " +
+                                     std::to_string(dpi) + " dots per inch in " + Narrowed(face);
             const int height = metrics.tmHeight - metrics.tmInternalLeading;
-            EXPECT_LE(std::abs(height - asked), 1)
-                << ClassOf(w) << " \"" << win32test::TextOf(w) << "\" at " << dpi
-                << " dots per inch: characters " << height << " pixels high, asked " << asked;
+            EXPECT_LE(std::abs(height - pixels), 1)
+                << what << ": characters " << height << " pixels high, asked " << pixels;
+            // A bold text stays bold in whichever face draws it.
+            if (asked.lfWeight >= FW_BOLD) {
+                EXPECT_GE(metrics.tmWeight, FW_BOLD) << what;
+            }
             ++checked;
         }
     }
