@@ -4,7 +4,8 @@
 # help viewer, into docs/windows-*.png. Needs what scripts/test-windows.sh
 # needs (run that first: it installs the packages and configures
 # build/windows), plus ImageMagick. With --dpi 144 (or another density) the
-# windows are drawn at that density, into docs/windows-144dpi-*.png; with
+# windows are drawn at that density, into docs/windows-144dpi-*.png (at 192
+# and more on a screen of 2048 x 1536); with
 # --high-contrast in a high-contrast black scheme, into
 # docs/windows-high-contrast-*.png.
 set -euo pipefail
@@ -20,6 +21,10 @@ case "${1-}" in
 esac
 suffix=
 [ "$dpi" = 96 ] || suffix="-${dpi}dpi"
+# A screen of 192 dots per inch has twice the pixels of the designer's
+# 1024 x 768 one; at the other densities the windows are shown on that one.
+screen=1024x768
+[ "$dpi" -lt 192 ] || screen=2048x1536
 [ -z "$scheme" ] || suffix="-$scheme"
 
 # A prefix of its own: the virtual desktop set in it would put every window
@@ -33,9 +38,9 @@ cmake --build "$build" --target toolkit_win32_show_forms >/dev/null
 viewer="$build/tests/bin/toolkit_win32_show_forms.exe"
 
 trap pricory_wine_stop EXIT
-pricory_wine_prefix --virtual-desktop 1024x768
+pricory_wine_prefix --virtual-desktop "$screen"
 mkdir -p "$HOME"
-pricory_start_xvfb 1024x768x24
+pricory_start_xvfb "${screen}x24"
 pricory_wine_start_server
 # Read from the registry when the server starts.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
@@ -49,7 +54,7 @@ if [ -n "$scheme" ]; then
         shift 2
     done
     # Windows draws a high-contrast scheme without visual styles.
-    wine reg add 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager' \\
+    wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
         /v ThemeActive /d 0 /f >/dev/null 2>&1 </dev/null
 fi
 pricory_wine_start_server
