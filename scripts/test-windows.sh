@@ -150,7 +150,7 @@ step=$(date +%s.%N)
 pricory_wine_scheme high-contrast-black
 pricory_wine_start_server
 PRICORY_TEST_SCHEME=high-contrast-black ctest --test-dir "$build" --output-on-failure \
-    -j "$jobs" -R '^(SchemeTest|SchemePassTest)[.]|^OptionsTest[.]DialogControls' \
+    -j "$jobs" -R '(^|/)SchemeTest[.]|^SchemePassTest[.]|^OptionsTest[.]DialogControls' \
     </dev/null || status=1
 pricory_wine_scheme wine
 echo "== windows tests in a high-contrast scheme took $(seconds_since "$step") s"
