@@ -100,7 +100,10 @@ bool ProfileFiles::WriteString(std::string_view section, std::string_view key,
     // A file that is there but cannot be used is never replaced: its other
     // lines would be lost, or a device would become a file.
     const FileRead old = ReadRegularFile(path, MaxProfileFileSize);
-    if (old.result == FileRead::Result::Unusable)
+    // A zero byte is no text: the system's profile functions, which other
+    // programs read the file with, cut each line at one, so the file is no
+    // settings file a rewrite could keep whole for them.
+    if (old.result == FileRead::Result::Unusable || old.text.find('\0') != std::string::npos)
         return false;
     const std::optional<std::string> updated =
         win32::ProfileBytesWithValue(old.text, section, key, value);

@@ -47,7 +47,15 @@ protected:
     int sync() override {
         if (pending_.empty())
             return 0;
-        const bool written = Write(pending_);
+        // Line ends as the run-time's text mode wrote them, CR LF.
+        std::string text;
+        text.reserve(pending_.size() + 8);
+        for (const char c : pending_) {
+            if (c == '\n')
+                text += '\r';
+            text += c;
+        }
+        const bool written = Write(text);
         pending_.clear();
         return written ? 0 : -1;
     }

@@ -211,7 +211,11 @@ void ApplicationImpl::ShowMessage(Form& owner, std::string_view text, std::strin
                                   MessageIcon icon) {
     auto& form = dynamic_cast<FormImpl&>(owner);
     const UINT style = MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : 0);
-    MessageBoxW(form.Window(), WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(), style);
+    // In the owner's own encoding, as its other texts are.
+    const bool utf8 = form.Texts() == TextEncoding::Utf8;
+    const std::wstring message = utf8 ? WideFromUtf8(text) : WideFromAnsi(text);
+    const std::wstring title = utf8 ? WideFromUtf8(caption) : WideFromAnsi(caption);
+    MessageBoxW(form.Window(), message.c_str(), title.c_str(), style);
 }
 
 std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::string_view title,
@@ -221,12 +225,20 @@ std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::s
     const Chooser& chooser = TheChooser();
     if (!chooser.open)
         return std::nullopt;
-    const std::wstring caption = WideFromUtf8(title);
+    // In the owner's own encoding, as its other texts are.
+    const bool utf8 = dynamic_cast<FormImpl&>(owner).Texts() == TextEncoding::Utf8;
+    const auto wide = [utf8](std::string_view text) {
+        return utf8 ? WideFromUtf8(text) : WideFromAnsi(text);
+    };
+    const auto narrow = [utf8](const std::wstring& text) {
+        return utf8 ? Utf8FromWide(text) : AnsiFromWide(text);
+    };
+    const std::wstring caption = wide(title);
     // The list's NULs are characters of the text like any other.
-    const std::wstring types = WideFromUtf8(ChooserFilter(filter));
+    const std::wstring types = wide(ChooserFilter(filter));
     // The chooser's own buffer: room for the name it starts with, and for
     // the usual paths; a longer name is taken by the hook.
-    std::wstring file = WideFromUtf8(initialFile.substr(0, initialFile.find('\0')));
+    std::wstring file = wide(initialFile.substr(0, initialFile.find('\0')));
     file.resize(std::max<std::size_t>(file.size() + 1, MAX_PATH), L'\0');
     std::wstring chosen;
     OPENFILENAMEW dialog{};
@@ -244,10 +256,10 @@ std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::s
     dialog.lpfnHook = ChooserHook;
     dialog.lCustData = reinterpret_cast<LPARAM>(&chosen);
     if (chooser.open(&dialog))
-        return Utf8FromWide(file.c_str());
+        return narrow(file.c_str());
     // Too long for the buffer, but accepted: the hook has it.
     if (chooser.error() == FNERR_BUFFERTOOSMALL && !chosen.empty())
-        return Utf8FromWide(chosen);
+        return narrow(chosen);
     return std::nullopt;
 }
 

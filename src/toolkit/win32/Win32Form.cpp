@@ -42,10 +42,7 @@ DWORD ExStyleFor(BorderStyle border) {
 
 FormImpl::FormImpl(ApplicationImpl& application, const FormDescription& description)
     : application_(application), name_(description.name), caption_(description.caption),
-      // Every text inside is UTF-8, and only the wide functions take any
-      // script: a window of the ANSI functions would keep its texts in the
-      // code page, "?" for whatever lies outside it.
-      texts_(TextEncoding::Utf8), helpContext_(description.helpContext),
+      texts_(description.texts), helpContext_(description.helpContext),
       placement_(description.placement), left_(description.left), top_(description.top),
       fontPixels_(description.fontPixels) {
     // A faulty description makes no window at all.
