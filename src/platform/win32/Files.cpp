@@ -157,12 +157,20 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
                 continue;
             return false;
         }
-        const bool written =
-            WriteAll(file.get(), contents) && ::FlushFileBuffers(file.get()) && file.Close();
+        // The file keeps what its attributes say of it: read-only stays
+        // read-only (and the system refuses to replace such a file, as it
+        // refuses to write into it), hidden stays hidden.
+        constexpr DWORD Kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                               FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+        const bool written = WriteAll(file.get(), contents) && ::FlushFileBuffers(file.get()) &&
+                             file.Close() &&
+                             (attributes == INVALID_FILE_ATTRIBUTES || (attributes & Kept) == 0 ||
+                              ::SetFileAttributesW(temp.c_str(), attributes & Kept));
         if (!written || !::MoveFileExW(temp.c_str(), target.c_str(),
                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             // The caller reports why the write failed, not how the cleanup went.
             const DWORD why = ::GetLastError();
+            ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
             ::DeleteFileW(temp.c_str());
             ::SetLastError(why);
             return false;
