@@ -45,6 +45,23 @@ if [ ! -e "$WINEPREFIX/.pricory-prefix-ready" ]; then
     echo "== Wine prefix made in $(seconds_since "$start") s"
 fi
 
+# A second prefix, of a Windows user whose name lies outside the code page:
+# Wine names the profile folder after USER when the prefix is made, and the
+# same USER is given at every run in it (tests/cli/unicode-folders.sh).
+unicode_prefix="$root/build/windows-prefix-lukasz"
+if [ ! -e "$unicode_prefix/.pricory-prefix-ready" ]; then
+    echo "== Wine prefix of the user Łukasz: making $unicode_prefix"
+    start=$(date +%s.%N)
+    pricory_fresh_folder "$unicode_prefix"
+    (
+        export WINEPREFIX="$unicode_prefix" USER='Łukasz' LANG=C.UTF-8
+        env -u DISPLAY wineboot -i >/dev/null 2>&1 </dev/null
+        wineserver -w
+    )
+    touch "$unicode_prefix/.pricory-prefix-ready"
+    echo "== Wine prefix made in $(seconds_since "$start") s"
+fi
+
 # The density the windows are drawn at: 96 dots per inch, the designer's,
 # for every test; a run interrupted in the second pass below may have left
 # another one.

@@ -12,5 +12,8 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-    return cli::RunCodeCommand(args, std::cout, std::cerr, platform::ProfileFiles{});
+    std::ostream& err = platform::StandardErrorText();
+    const int status = cli::RunCodeCommand(args, std::cout, err, platform::ProfileFiles{});
+    err.flush();
+    return status;
 }

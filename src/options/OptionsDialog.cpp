@@ -30,6 +30,9 @@ toolkit::FormDescription OptionsDialogDescription() {
         .left = 373,
         .top = 306,
         .helpContext = settings::HelpOptions,
+        // A browser's path of any script, typed or chosen, is kept as the
+        // characters it is: the platform hands every name on whole.
+        .texts = toolkit::TextEncoding::Utf8,
         .controls =
             {
                 {.kind = ControlKind::GroupBox,

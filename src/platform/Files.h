@@ -45,7 +45,7 @@ bool MakeFolders(const std::string& path);
 
 // Copies from to to, replacing an existing to. On Linux the copy replaces it
 // as a whole, so one that fails half-way leaves an older file as it was; on
-// Windows it is the system's own copy (CopyFileA), which does that itself.
+// Windows it is the system's own copy (CopyFileW), which does that itself.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
 
 // Writes contents to path through a temporary file beside it, so readers see

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,15 +15,21 @@ namespace platform {
 // Call it before anything is written.
 void WriteStandardOutputAsBytes();
 
+// Standard error, for messages in UTF-8 that may carry any name: on
+// Windows a console is written its own characters (through the bytes of a
+// code page, a name outside it would be lost), and anything else, a file or
+// a pipe, gets the UTF-8 bytes. Elsewhere std::cerr.
+[[nodiscard]] std::ostream& StandardErrorText();
+
 // A path or text in the system's own encoding as UTF-8, which a file address
-// is percent-encoded in. On Windows the "A" functions hand out the ANSI code
-// page; elsewhere names are bytes and are kept as they are.
+// is percent-encoded in. On Windows the wide functions give UTF-8 already;
+// elsewhere names are bytes and are kept as they are.
 [[nodiscard]] std::string SystemTextToUtf8(std::string_view text);
 
-// text, UTF-8, in the system's own encoding for its "A" functions; nothing
-// when a character of it has no place there (on Windows, one outside the
-// ANSI code page: the nearest look-alike would name another file). Elsewhere
-// the bytes stay as they are.
+// text, UTF-8, in the system's own encoding for its functions; nothing
+// when it cannot name anything there (on Windows, a text that is not UTF-8,
+// which the wide functions cannot be handed). Elsewhere the bytes stay as
+// they are.
 [[nodiscard]] std::optional<std::string> Utf8ToSystemText(std::string_view text);
 
 // The arguments the program was started with, its own name left out, as

@@ -15,7 +15,7 @@ using SystemProcedure = void (*)();
 
 // The same, as the function's own type, e.g.
 //   static const auto find =
-//       LoadSystemFunction<decltype(&::FindExecutableA)>("shell32.dll", "FindExecutableA");
+//       LoadSystemFunction<decltype(&::FindExecutableW)>("shell32.dll", "FindExecutableW");
 template <typename Function>
 [[nodiscard]] Function LoadSystemFunction(const char* library, const char* name) {
     return reinterpret_cast<Function>(LoadSystemProcedure(library, name));

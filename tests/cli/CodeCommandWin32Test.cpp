@@ -1,6 +1,7 @@
 #include "PricoryCodeTest.h"
 #include "ShopCodeText.h"
 #include "platform/SystemText.h"
+#include "platform/win32/WideText.h"
 #include "shopcode/ComposeShopCode.h"
 #include "support/CrLfLines.h"
 #include "support/RestoredFile.h"
@@ -263,33 +264,32 @@ TEST_F(PricoryCode, ALoneSurrogateOnTheCommandLineIsAWrongCommandLine) {
     EXPECT_FALSE(IsThere(adFolder)) << "nothing is touched";
 }
 
-// The folders are used through the system's "A" functions: a name they can
-// hold is used as the file of that name, one they cannot is refused rather
-// than turned into the name of some other folder.
-TEST_F(PricoryCode, AFolderNameOutsideTheCodePageIsRefusedAndTouchesNothing) {
+// The folders are used through the system's wide functions: a name of any
+// script is the folder of that name, never a look-alike or a row of "?".
+TEST_F(PricoryCode, AFolderNameOfAnyScriptNamesThatFolder) {
     GiveDataFiles(data);
     GiveMainDir(data + "\\");
     const std::wstring wideDir(dir.path().begin(), dir.path().end()); // ASCII
-    const auto r =
-        RunWide({"--custom", "--home", Home, "--ad-folder", In("\xE6\x97\xA5\xE6\x9C\xAC")});
-    EXPECT_EQ(r.exitStatus, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "pricory-code: a folder name this system cannot use in option "
-                     "'--ad-folder'; try 'pricory-code --help'\r\n");
-    EXPECT_EQ(::GetFileAttributesW((wideDir + L"\\\u65E5\u672C").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_FALSE(IsThere(adFolder)) << "nothing is touched";
-
-    // A letter of the code page names its own folder.
-    BOOL lost = FALSE;
-    char ansi[8] = {};
-    if (::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, L"\u00E9", 1, ansi, sizeof ansi,
-                              nullptr, &lost) != 1 ||
-        lost)
-        GTEST_SKIP() << "the ANSI code page has no e with acute";
-    const auto used = RunWide({"--custom", "--home", Home, "--ad-folder", In("caf\xC3\xA9")});
-    ASSERT_EQ(used.exitStatus, 0) << used.err;
-    EXPECT_NE(::GetFileAttributesW((wideDir + L"\\caf\u00E9\\banner.gif").c_str()),
-              INVALID_FILE_ATTRIBUTES);
+    const struct {
+        const char* name;
+        std::string folder;
+        std::wstring wide;
+    } cases[] = {
+        {"outside the code page", "\xE6\x97\xA5\xE6\x9C\xAC", L"\u65E5\u672C"},
+        {"Polish", "\xC5\x81\xC3\xB3\x64\xC5\xBA", L"\u0141\u00F3d\u017A"},
+        {"a letter of the code page", "caf\xC3\xA9", L"caf\u00E9"},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunWide({"--custom", "--home", Home, "--ad-folder", In(c.folder)});
+        ASSERT_EQ(r.exitStatus, 0) << c.name << ": " << r.err;
+        EXPECT_NE(r.out, "") << c.name;
+        EXPECT_NE(::GetFileAttributesW((wideDir + L"\\" + c.wide + L"\\banner.gif").c_str()),
+                  INVALID_FILE_ATTRIBUTES)
+            << c.name;
+    }
+    EXPECT_EQ(::GetFileAttributesW((wideDir + L"\\Lodz").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(::GetFileAttributesW((wideDir + L"\\??").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(IsThere(adFolder)) << "the user's ad folder is passed over";
 }
 
 // "main dir" is read into 256 bytes: of a longer value the
@@ -366,7 +366,7 @@ TEST_P(HostileEntries, ReachTheCodeWhole) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
 
     shopcode::ShopEntries entries{true, false, "MYSITE Comparison Shopper", Home, logo};
-    entries.*c.box = platform::SystemTextToUtf8(c.value);
+    entries.*c.box = platform::win32::Utf8FromAnsi(c.value);
     NoFiles files;
     const std::vector<std::string> nowhere{"shopad"};
     const auto composed = shopcode::ComposeShopCode(entries, "", nowhere, files);

@@ -34,38 +34,69 @@ using testsupport::WriteFile;
 
 namespace {
 
-// The Options dialog keeps the ANSI code page of the paths it hands on.
-constexpr const char* FormClass = "PricoryForm";
-// The main window takes what is typed as the characters it is, and the help
-// viewer shows the UTF-8 help file: their windows are wide ones.
+// Every window takes and shows texts of any script: they are wide ones.
 constexpr const char* WideFormClass = "PricoryFormW";
 constexpr const char* BoxClass = "#32770";
 constexpr const char* HomeWarning = "You must enter your home page URL.";
 constexpr const char* NoBrowser = "Pricory cannot locate your browser. Please specify the path "
                                   "to your browser in the Options dialog box.";
 
+std::wstring Wide(const std::string& utf8) {
+    const std::u16string units = text::Utf16FromUtf8(utf8);
+    return {units.begin(), units.end()};
+}
+
+std::string Utf8(const std::wstring& wide) {
+    return text::Utf8FromUtf16(std::u16string(wide.begin(), wide.end()));
+}
+
+// As UTF-8: the ANSI environment would give a folder outside the code page
+// as a row of "?".
 std::string FromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) {
+    const std::wstring wideName = Wide(name);
+    const DWORD size = ::GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+    std::wstring value(size, L'\0');
+    const DWORD n = ::GetEnvironmentVariableW(wideName.c_str(), value.data(), size);
+    if (size == 0 || n == 0 || n >= size) {
         ADD_FAILURE() << name << " is not set: run the cases through run-installed.sh";
         return {};
     }
-    return value;
+    value.resize(n);
+    return Utf8(value);
 }
 
 std::string ShortForm(const std::string& path) {
-    std::string form(MAX_PATH, '\0');
+    const std::wstring wide = Wide(path);
+    std::wstring form(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n =
-            ::GetShortPathNameA(path.c_str(), form.data(), static_cast<DWORD>(form.size()));
+            ::GetShortPathNameW(wide.c_str(), form.data(), static_cast<DWORD>(form.size()));
         if (n == 0)
             return path;
         if (n < form.size()) {
             form.resize(n);
-            return form;
+            return Utf8(form);
         }
         form.resize(n);
     }
+}
+
+// A file address as the launcher writes it: the bytes of a character
+// outside ASCII percent-encoded.
+std::string Addressed(const std::string& path) {
+    std::string address;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            address += c;
+            continue;
+        }
+        constexpr char Hex[] = "0123456789ABCDEF";
+        address += '%';
+        address += Hex[byte >> 4];
+        address += Hex[byte & 0x0F];
+    }
+    return address;
 }
 
 std::string ProfileString(const std::string& file, const char* section, const char* key) {
@@ -281,7 +312,7 @@ protected:
             << "the message shows: " << ::testing::PrintToString(texts);
         EXPECT_EQ(outside::IconOf(box), nullptr) << "this message has no icon";
         ASSERT_NO_FATAL_FAILURE(PressOk(box));
-        HWND options = outside::WaitForWindow(program->Id(), FormClass, "Options", 10000);
+        HWND options = outside::WaitForWindow(program->Id(), WideFormClass, "Options", 10000);
         ASSERT_NE(options, nullptr) << "the Options dialog did not open";
         HWND cancel = Button("Cancel", options);
         ASSERT_NE(cancel, nullptr);
@@ -324,7 +355,7 @@ protected:
     // The wizard passes the page's short form; the launcher gives the browser
     // the address with the drive's colon back.
     std::string InstalledPageAddress() const {
-        return "file:///" + Slashed(ShortForm(install + "\\shopper.htm"));
+        return "file:///" + Addressed(Slashed(ShortForm(install + "\\shopper.htm")));
     }
 
     // What the installed pricory-code prints for the same entries.
@@ -480,6 +511,26 @@ TEST_F(InstalledWizardBrowser, ShowInBrowserReachesTheBrowserThroughTheLauncher)
     EXPECT_FALSE(Exists(installedLauncher.path()));
     EXPECT_TRUE(text::EqualsIgnoringAsciiCase(words[0], ShortForm(lowered))) << words[0];
     EXPECT_TRUE(outside::TopWindows(program->Id(), BoxClass).empty()) << "no message";
+    ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
+}
+
+using InstalledWizardUnicode = InstalledWizard;
+
+// Installed in a folder the ANSI code page cannot name, with "main dir" as
+// the installer writes it there (UTF-8 with its mark): the help file opens
+// and the sample page reaches the browser by its own name.
+TEST_F(InstalledWizardUnicode, HelpAndTheSamplePageComeFromAFolderOutsideTheCodePage) {
+    ASSERT_NE(install.find("\xE6\x97\xA5\xE6\x9C\xAC"), std::string::npos)
+        << install << ": run through run-installed.sh with PRICORYTEST_INSTALL_UNDER";
+    WriteFile(installed.path(), "\xEF\xBB\xBF[Settings]\r\nmain dir=" + install + "\\\r\n");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string help = HelpViewerText();
+    EXPECT_NE(help.find("Pricory makes a comparison shopper"), std::string::npos) << help;
+    EXPECT_EQ(help.find("could not be opened"), std::string::npos) << help;
+    const auto words = ShowInBrowserToTheFake();
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[1], InstalledPageAddress());
+    EXPECT_EQ(words[1].find("%3F"), std::string::npos) << words[1];
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
 }
 

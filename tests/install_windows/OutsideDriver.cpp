@@ -1,6 +1,7 @@
 #include "OutsideDriver.h"
 
 #include "platform/CommandLine.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -77,12 +78,20 @@ StartedProgram::StartedProgram(const std::string& exe, const testsupport::Enviro
         environment += '\0';
     }
     environment += '\0';
-    STARTUPINFOA startup{};
+    // Wide: an install folder may lie outside the ANSI code page.
+    const auto wide = [](const std::string& utf8) {
+        const std::u16string units = text::Utf16FromUtf8(utf8);
+        return std::wstring(units.begin(), units.end());
+    };
+    const std::wstring program = wide(exe);
+    std::wstring line = wide(commandLine);
+    const std::wstring folder = wide(workingDir);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!::CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                          environment.data(), workingDir.empty() ? nullptr : workingDir.c_str(),
-                          &startup, &info))
+    if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+                          environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup,
+                          &info))
         throw std::runtime_error("cannot start " + exe + ": error " +
                                  std::to_string(::GetLastError()));
     ::CloseHandle(info.hThread);

@@ -7,6 +7,9 @@
 #
 #   run-installed.sh BUILD_DIR TEST_EXE GTEST_FILTER [NATIVE_FIRST]
 #
+# PRICORYTEST_INSTALL_UNDER, where set, is the install folder's path below
+# that folder (by default "Program Files/Pricory").
+#
 # NATIVE_FIRST: DLL names (comma-separated) that Wine is to load from a file
 # it finds before its own, as Windows does with a DLL that is not one of its
 # known DLLs. Wine takes that from the environment the test starts in, not
@@ -25,7 +28,7 @@ drive_c=$(winepath -u 'C:\' 2>/dev/null </dev/null)
 [ -d "$drive_c" ] || { echo "FAIL: no drive C in the Wine prefix" >&2; exit 1; }
 work=$(mktemp -d "${drive_c%/}/Pricory outside test.XXXXXX")
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-install="$work/Program Files/Pricory"
+install="$work/${PRICORYTEST_INSTALL_UNDER:-Program Files/Pricory}"
 cmake --install "$build" --prefix "$install" >/dev/null
 
 export PRICORYTEST_INSTALL_FOLDER PRICORYTEST_WORK_FOLDER

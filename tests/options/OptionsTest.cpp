@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 namespace names = options::names;
 
@@ -13,6 +14,7 @@ using testsupport::FileFailure;
 using testsupport::Key;
 using testsupport::PerSystem;
 using testsupport::ReadFile;
+using testsupport::Separator;
 
 namespace {
 
@@ -149,6 +151,57 @@ TEST_F(OptionsTest, OkKeepsThePathAndRecordsItForTheLauncher) {
     EXPECT_EQ(browser::BrowserPath, "");
     EXPECT_EQ(ReadFile(dir / "config/pricory/pricory.ini"),
               "[Settings]\r\nbrowser=/opt/My Browser/browse\r\n");
+}
+
+// A path of any script, typed or chosen, is recorded exactly as it is
+// (UTF-8, marked where the system's files are otherwise read in its code
+// page), and the launcher's short form of it names the same file.
+TEST_F(OptionsTest, OkRecordsABrowserOfAnyScriptExactly) {
+    ShowMain();
+    const std::string lodz = "\xC5\x81\xC3\xB3\x64\xC5\xBA";
+    // Written with the system's own separators, as a user types it.
+    const std::string programs =
+        std::filesystem::path(dir / "Program Files").make_preferred().string();
+    const std::string folder = PerSystem(dir.path(), programs) + Separator() + lodz;
+    const std::string browser = folder + Separator() + "browser.exe";
+    const auto asPath = [](const std::string& utf8) {
+        return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    };
+    std::filesystem::create_directories(asPath(folder));
+    std::ofstream(asPath(browser)) << "a program";
+    const std::string mark = PerSystem("", "\xEF\xBB\xBF");
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen" : "typed");
+        EXPECT_EQ(RunDialog([&](const std::string&) {
+                      if (chosen) {
+                          Type("");
+                          ui->AnswerNextChooser(
+                              [&](const testsupport::ChooserSeen&) -> std::optional<std::string> {
+                                  return browser;
+                              });
+                          ClickIn(names::ButtonBrowse);
+                          EXPECT_EQ(BoxText(), browser);
+                      } else {
+                          Type(browser.c_str());
+                      }
+                      ClickIn(names::ButtonOk);
+                  }),
+                  toolkit::ModalResultOk);
+        EXPECT_EQ(browser::BrowserPath, browser);
+        const std::string settings = ReadFile(dir / "config/pricory/pricory.ini");
+        EXPECT_EQ(settings, mark + "[Settings]\r\nbrowser=" + browser + "\r\n");
+        const std::string launcher = ReadFile(dir / "config/pricory/navrun.ini");
+        EXPECT_TRUE(
+            launcher.starts_with(mark) ||
+            std::all_of(launcher.begin(), launcher.end(), [](unsigned char c) { return c < 0x80; }))
+            << "read back in the code page: " << launcher;
+        EXPECT_EQ(launcher.find('?'), std::string::npos) << launcher;
+        const std::string path =
+            profiles.ReadString("WWW-BROWSER", "PATH", "", std::nullopt, "navrun.ini");
+        EXPECT_TRUE(std::filesystem::equivalent(asPath(path), asPath(browser))) << path;
+        EXPECT_EQ(profiles.ReadString("WWW-BROWSER", "USER SET", "", std::nullopt, "navrun.ini"),
+                  "Y");
+    }
 }
 
 // Without a word, the launcher would show pages in another browser and the

@@ -1,11 +1,12 @@
 // A program for the tests to start: it writes the command line it was given
-// and the show state it was asked for into the file that PRICORYTEST_RECORD
+// (as UTF-8) and the show state it was asked for into the file that PRICORYTEST_RECORD
 // names, or, without that, into the folder that PRICORYTEST_RECORDS names,
 // under its own name without ".exe" (so that copies under several names
 // each leave a record of their own), then ends. The record appears whole or
 // not at all.
 #include "support/win32/Records.h"
 
+#include <cwchar>
 #include <string>
 #include <windows.h>
 
@@ -53,7 +54,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     ::GetStartupInfoA(&startup);
-    std::string record = ::GetCommandLineA();
+    // The wide line, as UTF-8: the ANSI one would show a name outside the
+    // code page as "?" or a look-alike, whatever the caller really passed.
+    const wchar_t* line = ::GetCommandLineW();
+    const int lineLength = static_cast<int>(std::wcslen(line));
+    std::string record;
+    if (lineLength > 0) {
+        const int bytes =
+            ::WideCharToMultiByte(CP_UTF8, 0, line, lineLength, nullptr, 0, nullptr, nullptr);
+        record.resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0));
+        if (bytes > 0)
+            ::WideCharToMultiByte(CP_UTF8, 0, line, lineLength, record.data(), bytes, nullptr,
+                                  nullptr);
+    }
     record += '\n';
     record += (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? std::to_string(startup.wShowWindow)
                                                             : std::string("none");

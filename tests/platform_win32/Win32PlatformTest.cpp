@@ -205,6 +205,31 @@ TEST_F(ProfileFunctionsTest, NamesWithAFolderOrDriveReachNoFile) {
     }
 }
 
+// A path outside the code page is read back as it was written, whatever
+// wrote it: the installer's UTF-8 with its mark, Pricory itself, or an
+// earlier release in the ANSI code page.
+TEST_F(ProfileFunctionsTest, AnyScriptIsReadBackExactlyAndAnsiFilesStillRead) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string japanese = "C:\\Tools\\\xE6\x97\xA5\xE6\x9C\xAC\\Pricory\\";
+    const std::string lodz = "C:\\Program Files\\\xC5\x81\xC3\xB3\x64\xC5\xBA\\browser.exe";
+    WriteFile(defaults, mark + "[Settings]\r\nmain dir=" + japanese + "\r\n");
+    EXPECT_EQ(Read("Settings", "main dir", 256), japanese) << "the installer's file";
+
+    ASSERT_TRUE(::WritePrivateProfileStringA("Settings", "old", "caf\xE9", file.c_str()))
+        << "as an earlier release wrote it";
+    Flush();
+    EXPECT_EQ(Read("Settings", "old"), "caf\xC3\xA9");
+
+    ASSERT_TRUE(profiles.WriteString("Settings", "browser", lodz, name));
+    EXPECT_EQ(ReadFile(file), mark + "[Settings]\r\nold=caf\xC3\xA9\r\nbrowser=" + lodz + "\r\n")
+        << "converted once, and marked";
+    EXPECT_EQ(Read("Settings", "browser"), lodz);
+    EXPECT_EQ(Read("Settings", "old"), "caf\xC3\xA9");
+    EXPECT_FALSE(profiles.WriteString("Settings", "browser", "C:\\\xC5.exe", name))
+        << "not UTF-8: no name to write";
+    EXPECT_EQ(Read("Settings", "browser"), lodz);
+}
+
 // Folders of a caller's own (the tests of the layers above) are named in
 // full, with the defaults file behind the user's as on Linux.
 TEST(ProfileFoldersOnWindows, TheUsersFileComesFirstAndTheDefaultsFillItsGaps) {

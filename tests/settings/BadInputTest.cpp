@@ -233,8 +233,7 @@ const SettingsCase SettingsCases[] = {
     {"main_dir_of_100000_characters", WithLongMainDir, LongMainDir,
      PerSystem(LongMainDir.substr(0, 255) + "/", LongMainDir.substr(0, 255))},
     {"utf8_byte_order_mark", WithByteOrderMark, InstallFolder, InstallFolder},
-    {"lone_cr_line_ends", WithLoneCrLineEnds, InstallFolder, InstallFolder,
-     PerSystem(Rewrite::EveryByte, Rewrite::EveryLine)},
+    {"lone_cr_line_ends", WithLoneCrLineEnds, InstallFolder, InstallFolder, Rewrite::EveryByte},
 };
 
 // The lines that hold something, whatever ends them.

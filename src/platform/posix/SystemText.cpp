@@ -1,9 +1,16 @@
 #include "platform/SystemText.h"
 
+#include <iostream>
+
 namespace platform {
 
 // Nothing changes line ends on a POSIX stream.
 void WriteStandardOutputAsBytes() {}
+
+// A terminal takes the bytes and shows them in its own encoding.
+std::ostream& StandardErrorText() {
+    return std::cerr;
+}
 
 // A Linux file name is a string of bytes with no encoding of its own; the
 // desktop takes them as UTF-8, which is also what a file address means.

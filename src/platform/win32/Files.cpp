@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/win32/WideText.h"
+
 #include <algorithm>
 #include <atomic>
 #include <string_view>
@@ -45,6 +47,17 @@ std::size_t LastSeparator(const std::string& path) {
     return path.find_last_of("\\/");
 }
 
+// A name for the wide functions; a path that is not UTF-8 names no file, and
+// an empty result stands for that (no function takes an empty name).
+std::wstring WidePath(const std::string& path) {
+    return win32::WideFromUtf8(path).value_or(std::wstring{});
+}
+
+DWORD AttributesOf(const std::string& path) {
+    const std::wstring wide = WidePath(path);
+    return wide.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(wide.c_str());
+}
+
 } // namespace
 
 char PathSeparator() {
@@ -56,37 +69,39 @@ bool FileNamesAreCaseSensitive() {
 }
 
 bool PathExists(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return AttributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool IsFolder(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::string CurrentFolder() {
-    std::string folder;
+    std::wstring wide;
     for (;;) {
         // With too small a buffer the size needed, its zero included.
-        const DWORD needed = ::GetCurrentDirectoryA(0, nullptr);
+        const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);
         if (needed == 0)
             return {};
-        folder.assign(needed, '\0');
-        const DWORD n = ::GetCurrentDirectoryA(needed, folder.data());
+        wide.assign(needed, L'\0');
+        const DWORD n = ::GetCurrentDirectoryW(needed, wide.data());
         if (n == 0)
             return {};
         // Changed meanwhile to a longer one: ask again.
         if (n < needed) {
-            folder.resize(n);
+            wide.resize(n);
             break;
         }
     }
+    std::string folder = win32::Utf8FromWide(wide).value_or(std::string{});
     std::replace(folder.begin(), folder.end(), '\\', '/');
     return folder;
 }
 
 bool MakeFolder(const std::string& path) {
-    return ::CreateDirectoryA(path.c_str(), nullptr) != 0;
+    const std::wstring wide = WidePath(path);
+    return !wide.empty() && ::CreateDirectoryW(wide.c_str(), nullptr) != 0;
 }
 
 bool MakeFolders(const std::string& path) {
@@ -118,31 +133,45 @@ std::vector<std::string> FolderAndItsParents(std::string_view folder) {
 }
 
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
-    return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+    const std::wstring source = WidePath(from);
+    const std::wstring target = WidePath(to);
+    return !source.empty() && !target.empty() &&
+           ::CopyFileW(source.c_str(), target.c_str(), FALSE) != 0;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const std::wstring target = WidePath(path);
+    if (target.empty())
+        return false;
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return false;
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = path + ".tmp" + std::to_string(::GetCurrentProcessId()) + "-" +
-                                 std::to_string(counter++);
-        Handle file{::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        const std::wstring temp = target + L".tmp" + std::to_wstring(::GetCurrentProcessId()) +
+                                  L"-" + std::to_wstring(counter++);
+        Handle file{::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr)};
         if (!file.valid()) {
             if (::GetLastError() == ERROR_FILE_EXISTS)
                 continue;
             return false;
         }
-        const bool written =
-            WriteAll(file.get(), contents) && ::FlushFileBuffers(file.get()) && file.Close();
-        if (!written || !::MoveFileExA(temp.c_str(), path.c_str(),
+        // The file keeps what its attributes say of it: read-only stays
+        // read-only (and the system refuses to replace such a file, as it
+        // refuses to write into it), hidden stays hidden.
+        constexpr DWORD Kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                               FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+        const bool written = WriteAll(file.get(), contents) && ::FlushFileBuffers(file.get()) &&
+                             file.Close() &&
+                             (attributes == INVALID_FILE_ATTRIBUTES || (attributes & Kept) == 0 ||
+                              ::SetFileAttributesW(temp.c_str(), attributes & Kept));
+        if (!written || !::MoveFileExW(temp.c_str(), target.c_str(),
                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             // The caller reports why the write failed, not how the cleanup went.
             const DWORD why = ::GetLastError();
-            ::DeleteFileA(temp.c_str());
+            ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileW(temp.c_str());
             ::SetLastError(why);
             return false;
         }
@@ -154,7 +183,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
 FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
     // Others may read, write or replace the file meanwhile, as they may on
     // Linux; a folder cannot be opened this way at all.
-    Handle in{::CreateFileA(path.c_str(), GENERIC_READ,
+    const std::wstring wide = WidePath(path);
+    if (wide.empty())
+        return {FileRead::Result::Missing, {}};
+    Handle in{::CreateFileW(wide.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (!in.valid()) {
@@ -191,7 +223,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
 // The installer writes "main dir" with its backslash, and the program uses
 // it as a plain prefix: the names built on it must be taken as they stand.
 bool IsExistingFile(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -204,20 +236,23 @@ std::string InstallFolderWhenUnset() {
 }
 
 std::string ExecutableDir() {
-    std::string path(MAX_PATH, '\0');
+    std::wstring wide(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD n = ::GetModuleFileNameW(nullptr, wide.data(), static_cast<DWORD>(wide.size()));
         if (n == 0)
             return ".";
         // A cut name fills the buffer exactly: grow it and ask again.
-        if (n < path.size()) {
-            path.resize(n);
+        if (n < wide.size()) {
+            wide.resize(n);
             break;
         }
-        path.resize(path.size() * 2);
+        wide.resize(wide.size() * 2);
     }
-    const std::size_t separator = LastSeparator(path);
-    return separator == std::string::npos ? "." : path.substr(0, separator);
+    const std::optional<std::string> path = win32::Utf8FromWide(wide);
+    if (!path)
+        return ".";
+    const std::size_t separator = LastSeparator(*path);
+    return separator == std::string::npos ? "." : path->substr(0, separator);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
+#include "platform/win32/WideText.h"
 #include "systemlibrary/SystemLibrary.h"
 #include "text/Text.h"
 
@@ -16,7 +17,7 @@
 namespace platform {
 namespace {
 
-// Beyond this ShellExecuteA and FindExecutableA report success.
+// Beyond this ShellExecuteW and FindExecutableW report success.
 constexpr INT_PTR ShellSuccess = 32;
 
 int SwValue(ShowState show) {
@@ -35,19 +36,34 @@ bool HoldsZero(const std::string& text) {
     return text.find('\0') != std::string::npos;
 }
 
+// A name or argument for the wide functions; empty where the text is not
+// UTF-8, which no function is handed: it would name what was never meant.
+std::wstring Wide(const std::string& text) {
+    return win32::WideFromUtf8(text).value_or(std::wstring{});
+}
+
+std::string Utf8(const std::wstring& text) {
+    return win32::Utf8FromWide(text).value_or(std::string{});
+}
+
+// Whether every word can reach the wide functions as it is.
+bool IsUtf8(const std::string& text) {
+    return win32::WideFromUtf8(text).has_value();
+}
+
 // shell32 is bound when a program is first looked up or a file opened, not
 // imported: loaded at start it brings the print spooler and a score of the
 // system's other libraries into every run, which only Show in Browser and
 // the launcher need. Without it nothing is found and nothing opened.
-decltype(&::FindExecutableA) FindExecutableFunction() {
-    static const auto function = systemlibrary::LoadSystemFunction<decltype(&::FindExecutableA)>(
-        "shell32.dll", "FindExecutableA");
+decltype(&::FindExecutableW) FindExecutableFunction() {
+    static const auto function = systemlibrary::LoadSystemFunction<decltype(&::FindExecutableW)>(
+        "shell32.dll", "FindExecutableW");
     return function;
 }
 
-decltype(&::ShellExecuteA) ShellExecuteFunction() {
-    static const auto function = systemlibrary::LoadSystemFunction<decltype(&::ShellExecuteA)>(
-        "shell32.dll", "ShellExecuteA");
+decltype(&::ShellExecuteW) ShellExecuteFunction() {
+    static const auto function = systemlibrary::LoadSystemFunction<decltype(&::ShellExecuteW)>(
+        "shell32.dll", "ShellExecuteW");
     return function;
 }
 
@@ -61,19 +77,19 @@ bool IsFullPath(const std::string& path) {
 }
 
 bool IsFile(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return IsExistingFile(path);
 }
 
 // The folders of PATH that are full paths, in their order: a relative one
 // would be the current folder, or one below it, by another name.
 std::vector<std::string> PathFolders() {
-    const DWORD size = ::GetEnvironmentVariableA("PATH", nullptr, 0);
+    const DWORD size = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
     if (size == 0)
         return {};
-    std::string path(size, '\0');
-    const DWORD n = ::GetEnvironmentVariableA("PATH", path.data(), size);
-    path.resize(n < size ? n : 0);
+    std::wstring widePath(size, L'\0');
+    const DWORD n = ::GetEnvironmentVariableW(L"PATH", widePath.data(), size);
+    widePath.resize(n < size ? n : 0);
+    const std::string path = Utf8(widePath);
     std::vector<std::string> folders;
     std::size_t start = 0;
     while (start <= path.size()) {
@@ -114,6 +130,30 @@ std::string FindProgramFile(const std::string& program) {
     return {};
 }
 
+// Starts file with commandLine (its first word the program's name, as the
+// program expects it), never waited for: the program lives on after the
+// caller.
+bool StartProcess(const std::string& file, const std::string& commandLine,
+                  std::optional<ShowState> show) {
+    const std::wstring program = Wide(file);
+    std::wstring line = Wide(commandLine);
+    if (program.empty() || line.empty())
+        return false;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (show) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(SwValue(*show));
+    }
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &startup, &process))
+        return false;
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return true;
+}
+
 // Below, with the association functions it asks.
 std::string HttpHandler();
 
@@ -125,16 +165,19 @@ bool NamesInternetExplorer(const std::string& program) {
 
 std::string FindAssociatedProgram(const std::string& filePath) {
     const auto findExecutable = FindExecutableFunction();
-    if (filePath.empty() || HoldsZero(filePath) || findExecutable == nullptr)
+    const std::wstring file = Wide(filePath);
+    if (file.empty() || findExecutable == nullptr)
         return {};
-    // The function's result buffer is MAX_PATH by its contract, the capacity
-    // BrowserPath has.
-    std::string program(MAX_PATH, '\0');
+    // The function's result buffer is MAX_PATH by its contract.
+    std::wstring found(MAX_PATH, L'\0');
     const auto status =
-        reinterpret_cast<INT_PTR>(findExecutable(filePath.c_str(), nullptr, program.data()));
+        reinterpret_cast<INT_PTR>(findExecutable(file.c_str(), nullptr, found.data()));
     if (status <= ShellSuccess)
         return {};
-    program.resize(program.find('\0'));
+    found.resize(found.find(L'\0'));
+    const std::string program = Utf8(found);
+    if (program.empty())
+        return {};
     // Internet Explorer is retired: where pages are still its class's (as on
     // today's Windows, whatever browser the user chose), it only hands a page
     // over to the program that opens web addresses, which then opens it.
@@ -151,11 +194,11 @@ namespace {
 // is first looked for rather than with every program that links this: most
 // runs never ask, and each library loaded at start costs every start. Kept
 // for the run once loaded.
-using AssocQueryStringFunction = decltype(&::AssocQueryStringA);
+using AssocQueryStringFunction = decltype(&::AssocQueryStringW);
 
 AssocQueryStringFunction TheAssocQueryString() {
     static const auto function = systemlibrary::LoadSystemFunction<AssocQueryStringFunction>(
-        "shlwapi.dll", "AssocQueryStringA");
+        "shlwapi.dll", "AssocQueryStringW");
     return function;
 }
 
@@ -165,15 +208,15 @@ std::string HttpHandler() {
     const AssocQueryStringFunction query = TheAssocQueryString();
     if (query == nullptr)
         return {};
-    std::string program(MAX_PATH, '\0');
+    std::wstring program(MAX_PATH, L'\0');
     for (int attempt = 0; attempt < 8; ++attempt) {
         DWORD size = static_cast<DWORD>(program.size());
         const HRESULT result =
-            query(ASSOCF_NOTRUNCATE, ASSOCSTR_EXECUTABLE, "http", "open", program.data(), &size);
+            query(ASSOCF_NOTRUNCATE, ASSOCSTR_EXECUTABLE, L"http", L"open", program.data(), &size);
         if (SUCCEEDED(result)) {
-            if (const std::size_t end = program.find('\0'); end != std::string::npos)
+            if (const std::size_t end = program.find(L'\0'); end != std::wstring::npos)
                 program.resize(end);
-            return program;
+            return Utf8(program);
         }
         if (result != E_POINTER)
             return {};
@@ -186,21 +229,18 @@ std::string HttpHandler() {
 // A name as the file system compares it: the long form of every level, its
 // letters in one case. A path that does not exist is taken as it stands.
 std::wstring ComparableName(const std::string& path) {
-    std::string name = path;
-    if (const DWORD needed = ::GetLongPathNameA(path.c_str(), nullptr, 0); needed > 0) {
-        std::string longName(needed, '\0');
-        const DWORD n = ::GetLongPathNameA(path.c_str(), longName.data(), needed);
+    std::wstring wide = Wide(path);
+    if (wide.empty())
+        return {};
+    if (const DWORD needed = ::GetLongPathNameW(wide.c_str(), nullptr, 0); needed > 0) {
+        std::wstring longName(needed, L'\0');
+        const DWORD n = ::GetLongPathNameW(wide.c_str(), longName.data(), needed);
         if (n > 0 && n < needed) {
             longName.resize(n);
-            name = std::move(longName);
+            wide = std::move(longName);
         }
     }
-    const int size = static_cast<int>(std::min<std::size_t>(name.size(), 0x7FFFFFFF));
-    const int wideLength = ::MultiByteToWideChar(CP_ACP, 0, name.data(), size, nullptr, 0);
-    if (wideLength <= 0)
-        return {};
-    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, name.data(), size, wide.data(), wideLength);
+    const int wideLength = static_cast<int>(std::min<std::size_t>(wide.size(), 0x7FFFFFFF));
     // Names differing in case name one file, whatever the letters' script.
     std::wstring folded(wide.size(), L'\0');
     if (::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.data(), wideLength, folded.data(),
@@ -224,17 +264,23 @@ bool IsDefaultHttpHandler(const std::string& programPath) {
 }
 
 std::optional<std::string> ShortPathName(const std::string& longPath) {
-    if (longPath.empty() || HoldsZero(longPath))
+    const std::wstring wide = Wide(longPath);
+    if (wide.empty())
         return std::nullopt;
     // The capacity the behaviour asks the function with: a short form that
     // needs more is no form, and the long path is used.
     constexpr DWORD Capacity = 256;
-    std::string shortPath(Capacity, '\0');
-    const DWORD n = ::GetShortPathNameA(longPath.c_str(), shortPath.data(), Capacity);
+    std::wstring shortPath(Capacity, L'\0');
+    const DWORD n = ::GetShortPathNameW(wide.c_str(), shortPath.data(), Capacity);
     if (n == 0 || n >= Capacity)
         return std::nullopt;
     shortPath.resize(n);
-    return shortPath;
+    // Where the volume makes no short names, the "short" form is the long one;
+    // a form in bytes longer than the capacity is no form either.
+    std::string utf8 = Utf8(shortPath);
+    if (utf8.empty() || utf8.size() >= Capacity)
+        return std::nullopt;
+    return utf8;
 }
 
 bool CommandLinePathsNeedQuoting() {
@@ -242,7 +288,7 @@ bool CommandLinePathsNeedQuoting() {
 }
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& args) {
-    if (program.empty() || HoldsZero(program) || std::any_of(args.begin(), args.end(), HoldsZero))
+    if (program.empty() || !IsUtf8(program) || !std::all_of(args.begin(), args.end(), IsUtf8))
         return false;
     // "start" is the system's opener, as it is for a command line.
     if (text::EqualsIgnoringAsciiCase(program, "start"))
@@ -254,27 +300,27 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     std::string commandLine = "\"" + program + "\"";
     for (const std::string& arg : args)
         commandLine += " " + QuoteCommandLineWord(arg);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessA(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, &process))
-        return false;
-    // Never waited for: the program lives on after the caller.
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return true;
+    return StartProcess(file, commandLine, std::nullopt);
 }
 
 bool StartCommandLine(const std::string& commandLine, ShowState show) {
-    if (HoldsZero(commandLine))
+    if (!IsUtf8(commandLine))
         return false;
-    return ::WinExec(commandLine.c_str(), static_cast<UINT>(SwValue(show))) > 31;
+    // WinExec takes the ANSI code page only. Its program is found by the
+    // rules StartProgram has, and the line reaches it as it was written.
+    const std::vector<std::string> words = SplitCommandLine(commandLine);
+    if (words.empty() || words.front().empty())
+        return false;
+    const std::string file = FindProgramFile(words.front());
+    if (file.empty())
+        return false;
+    return StartProcess(file, commandLine, show);
 }
 
 bool OpenWithAssociatedProgram(const std::string& path) {
     const auto shellExecute = ShellExecuteFunction();
-    if (path.empty() || HoldsZero(path) || shellExecute == nullptr)
+    const std::wstring file = Wide(path);
+    if (file.empty() || shellExecute == nullptr)
         return false;
     // A "start" command line would do nothing on Windows NT and later (it is
     // a built-in of the command shell, which WinExec cannot start); the
@@ -282,7 +328,7 @@ bool OpenWithAssociatedProgram(const std::string& path) {
     // hidden state would belong to the start command's own window, not to
     // the program that opens the page.
     const auto status = reinterpret_cast<INT_PTR>(
-        shellExecute(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        shellExecute(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return status > ShellSuccess;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/RunningMark.h"
 
+#include "platform/win32/WideText.h"
+
 #include <string>
 #include <windows.h>
 // After <windows.h>, which it needs.
@@ -22,8 +24,8 @@ namespace {
 // lives in the namespace of its own session, where such an installer would
 // never see it; "Global\" names are one namespace for every session, and any
 // account may make a mutex there.
-std::string GlobalName(std::string_view name) {
-    return "Global\\" + std::string{name};
+std::wstring GlobalName(std::string_view name) {
+    return L"Global\\" + win32::WideFromUtf8(name).value_or(std::wstring{});
 }
 
 // Made by one account, the mutex would be closed to every other by that
@@ -33,8 +35,8 @@ std::string GlobalName(std::string_view name) {
 class EveryoneMayWait {
 public:
     EveryoneMayWait() {
-        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorA(
-                "D:(A;;0x00100000;;;WD)", SDDL_REVISION_1, &descriptor_, nullptr))
+        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                L"D:(A;;0x00100000;;;WD)", SDDL_REVISION_1, &descriptor_, nullptr))
             descriptor_ = nullptr;
         attributes_.nLength = sizeof attributes_;
         attributes_.lpSecurityDescriptor = descriptor_;
@@ -57,14 +59,14 @@ private:
 } // namespace
 
 RunningMark::RunningMark(std::string_view name) : held_(std::make_unique<Held>()) {
-    const std::string globalName = GlobalName(name);
+    const std::wstring globalName = GlobalName(name);
     EveryoneMayWait security;
-    held_->mutex = ::CreateMutexA(security.attributes(), FALSE, globalName.c_str());
+    held_->mutex = ::CreateMutexW(security.attributes(), FALSE, globalName.c_str());
     // A copy already running made it, under security that lets the others
-    // wait on it but not take it whole, as CreateMutexA asks for an existing
+    // wait on it but not take it whole, as CreateMutexW asks for an existing
     // mutex: holding it open is what keeps the mark while this copy runs.
     if (held_->mutex == nullptr && ::GetLastError() == ERROR_ACCESS_DENIED)
-        held_->mutex = ::OpenMutexA(SYNCHRONIZE, FALSE, globalName.c_str());
+        held_->mutex = ::OpenMutexW(SYNCHRONIZE, FALSE, globalName.c_str());
 }
 
 RunningMark::~RunningMark() {

@@ -1,12 +1,15 @@
 #include "platform/SystemText.h"
 
 #include "platform/CommandLine.h"
+#include "platform/win32/WideText.h"
 #include "text/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
-#include <limits>
+#include <iostream>
+#include <streambuf>
 #include <windows.h>
 
 namespace platform {
@@ -16,53 +19,100 @@ void WriteStandardOutputAsBytes() {
     _setmode(_fileno(stdout), _O_BINARY);
 }
 
-std::string SystemTextToUtf8(std::string_view text) {
-    // Past int's range the functions take no length; no path or address
-    // comes near it.
-    if (text.empty() || text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return std::string{text};
-    const int size = static_cast<int>(text.size());
-    const int wideLength = ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-    if (wideLength <= 0)
-        return std::string{text};
-    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), wideLength);
-    const int utf8Length =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    if (utf8Length <= 0)
-        return std::string{text};
-    std::string utf8(static_cast<std::size_t>(utf8Length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), utf8Length, nullptr,
-                          nullptr);
-    return utf8;
+namespace {
+
+// Collects a message and writes it whole at each line end and flush: a
+// console is written UTF-16, so a character must never be cut between two
+// writes.
+class StandardErrorBuffer final : public std::streambuf {
+public:
+    StandardErrorBuffer() : handle_(::GetStdHandle(STD_ERROR_HANDLE)) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        pending_ += traits_type::to_char_type(c);
+        if (c == '\n' && sync() != 0)
+            return traits_type::eof();
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        for (std::streamsize i = 0; i < count; ++i)
+            if (traits_type::eq_int_type(overflow(traits_type::to_int_type(text[i])),
+                                         traits_type::eof()))
+                return i;
+        return count;
+    }
+    int sync() override {
+        if (pending_.empty())
+            return 0;
+        // Line ends as the run-time's text mode wrote them, CR LF.
+        std::string text;
+        text.reserve(pending_.size() + 8);
+        for (const char c : pending_) {
+            if (c == '\n')
+                text += '\r';
+            text += c;
+        }
+        const bool written = Write(text);
+        pending_.clear();
+        return written ? 0 : -1;
+    }
+
+private:
+    bool Write(const std::string& text) const {
+        if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE)
+            return false;
+        DWORD mode = 0;
+        if (::GetConsoleMode(handle_, &mode)) {
+            // Shown, not read back: a byte that is not UTF-8 is shown as the
+            // replacement character.
+            const std::u16string wide = text::Utf16FromUtf8(text);
+            for (std::size_t done = 0; done < wide.size();) {
+                const DWORD chunk =
+                    static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+                DWORD got = 0;
+                if (!::WriteConsoleW(handle_, wide.data() + done, chunk, &got, nullptr) || got == 0)
+                    return false;
+                done += got;
+            }
+            return true;
+        }
+        for (std::size_t done = 0; done < text.size();) {
+            const DWORD chunk =
+                static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 65536));
+            DWORD got = 0;
+            if (!::WriteFile(handle_, text.data() + done, chunk, &got, nullptr) || got == 0)
+                return false;
+            done += got;
+        }
+        return true;
+    }
+
+    HANDLE handle_;
+    std::string pending_;
+};
+
+} // namespace
+
+std::ostream& StandardErrorText() {
+    static StandardErrorBuffer buffer;
+    static std::ostream stream(&buffer);
+    return stream;
 }
 
+// Every text the program has from the system comes through the wide
+// functions, as UTF-8: there is no other encoding to convert from.
+std::string SystemTextToUtf8(std::string_view text) {
+    return std::string{text};
+}
+
+// The wide functions take any UTF-8; only what is not UTF-8 has no name.
 std::optional<std::string> Utf8ToSystemText(std::string_view text) {
-    if (text.empty())
-        return std::string{};
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    if (!win32::WideFromUtf8(text))
         return std::nullopt;
-    const int size = static_cast<int>(text.size());
-    const int wideLength =
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (wideLength <= 0)
-        return std::nullopt;
-    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(),
-                          wideLength);
-    // Where the code page is UTF-8 itself, the system takes no question of
-    // lost characters.
-    if (::GetACP() == CP_UTF8)
-        return std::string{text};
-    BOOL lost = FALSE;
-    const int ansiLength = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
-                                                 wideLength, nullptr, 0, nullptr, &lost);
-    if (ansiLength <= 0 || lost)
-        return std::nullopt;
-    std::string ansi(static_cast<std::size_t>(ansiLength), '\0');
-    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, ansi.data(),
-                          ansiLength, nullptr, &lost);
-    return ansi;
+    return std::string{text};
 }
 
 namespace {

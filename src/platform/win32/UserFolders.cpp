@@ -1,5 +1,6 @@
 #include "platform/win32/UserFolders.h"
 
+#include "platform/win32/WideText.h"
 #include "systemlibrary/SystemLibrary.h"
 
 #include <windows.h>
@@ -10,18 +11,21 @@ namespace {
 constexpr int AppDataId = 0x001a;      // CSIDL_APPDATA
 constexpr int LocalAppDataId = 0x001c; // CSIDL_LOCAL_APPDATA
 
-std::string EnvironmentValue(const char* name) {
-    std::string value(MAX_PATH, '\0');
+// The wide value: the ANSI one gives a user named "Łukasz" on a Western code
+// page the look-alike "Lukasz", the folder of nobody.
+std::string EnvironmentValue(const wchar_t* name) {
+    std::wstring value(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n =
-            ::GetEnvironmentVariableA(name, value.data(), static_cast<DWORD>(value.size()));
+            ::GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
         if (n < value.size()) {
             value.resize(n);
-            return value;
+            break;
         }
         // Too small: n is the size needed, its terminating zero included.
         value.resize(n);
     }
+    return Utf8FromWide(value).value_or(std::string{});
 }
 
 // Whether folder names a place from the top, so that a value such as "." or
@@ -42,18 +46,18 @@ std::string WithoutTrailingSeparators(std::string folder) {
 // Older systems set no %LOCALAPPDATA%; the shell knows the folder all the
 // same. shell32 is loaded only then: the programs do not import it at start.
 std::string ShellFolder(int id) {
-    using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
+    using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
     static const auto get =
-        systemlibrary::LoadSystemFunction<GetFolderPath>("shell32.dll", "SHGetFolderPathA");
-    std::string folder;
+        systemlibrary::LoadSystemFunction<GetFolderPath>("shell32.dll", "SHGetFolderPathW");
     // The function takes a buffer of MAX_PATH, no more and no less.
-    std::string buffer(MAX_PATH, '\0');
-    if (get && get(nullptr, id, nullptr, 0, buffer.data()) == S_OK)
-        folder.assign(buffer.c_str());
-    return folder;
+    std::wstring buffer(MAX_PATH, L'\0');
+    if (!get || get(nullptr, id, nullptr, 0, buffer.data()) != S_OK)
+        return {};
+    buffer.resize(buffer.find(L'\0'));
+    return Utf8FromWide(buffer).value_or(std::string{});
 }
 
-std::string UserFolder(const char* variable, int id) {
+std::string UserFolder(const wchar_t* variable, int id) {
     std::string folder = EnvironmentValue(variable);
     if (!IsFullPath(folder))
         folder = ShellFolder(id);
@@ -65,11 +69,11 @@ std::string UserFolder(const char* variable, int id) {
 } // namespace
 
 std::string RoamingAppDataFolder() {
-    return UserFolder("APPDATA", AppDataId);
+    return UserFolder(L"APPDATA", AppDataId);
 }
 
 std::string LocalAppDataFolder() {
-    return UserFolder("LOCALAPPDATA", LocalAppDataId);
+    return UserFolder(L"LOCALAPPDATA", LocalAppDataId);
 }
 
 } // namespace platform::win32

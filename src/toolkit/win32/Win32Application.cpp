@@ -43,15 +43,15 @@ bool KeyDown(int key) {
 UINT_PTR CALLBACK ChooserHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
     if (message != WM_NOTIFY)
         return 0;
-    const auto* notice = reinterpret_cast<const OFNOTIFYA*>(lParam);
+    const auto* notice = reinterpret_cast<const OFNOTIFYW*>(lParam);
     if (notice->hdr.code != CDN_FILEOK)
         return 0;
     HWND chooser = GetParent(dialog);
-    auto* chosen = reinterpret_cast<std::string*>(notice->lpOFN->lCustData);
-    const LRESULT needed = SendMessageA(chooser, CDM_GETFILEPATH, 0, 0);
+    auto* chosen = reinterpret_cast<std::wstring*>(notice->lpOFN->lCustData);
+    const LRESULT needed = SendMessageW(chooser, CDM_GETFILEPATH, 0, 0);
     if (needed > 0) {
-        std::string path(static_cast<std::size_t>(needed), '\0');
-        const LRESULT got = SendMessageA(chooser, CDM_GETFILEPATH, static_cast<WPARAM>(path.size()),
+        std::wstring path(static_cast<std::size_t>(needed), L'\0');
+        const LRESULT got = SendMessageW(chooser, CDM_GETFILEPATH, static_cast<WPARAM>(path.size()),
                                          reinterpret_cast<LPARAM>(path.data()));
         if (got > 0) {
             path.resize(static_cast<std::size_t>(got) - 1);
@@ -65,13 +65,13 @@ UINT_PTR CALLBACK ChooserHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) 
 // loaded at start it brings the print spooler and a score of the system's
 // other libraries into every run, for a dialog few runs show.
 struct Chooser {
-    decltype(&::GetOpenFileNameA) open = nullptr;
+    decltype(&::GetOpenFileNameW) open = nullptr;
     decltype(&::CommDlgExtendedError) error = nullptr;
 };
 
 Chooser LoadChooser() {
-    Chooser chooser{systemlibrary::LoadSystemFunction<decltype(&::GetOpenFileNameA)>(
-                        "comdlg32.dll", "GetOpenFileNameA"),
+    Chooser chooser{systemlibrary::LoadSystemFunction<decltype(&::GetOpenFileNameW)>(
+                        "comdlg32.dll", "GetOpenFileNameW"),
                     systemlibrary::LoadSystemFunction<decltype(&::CommDlgExtendedError)>(
                         "comdlg32.dll", "CommDlgExtendedError")};
     if (!chooser.open || !chooser.error)
@@ -203,7 +203,7 @@ void ApplicationImpl::HelpCommand(int command, int context) {
 void ApplicationImpl::ShowException(const std::exception& error) {
     HWND owner = GetActiveWindow();
     const std::string text = error.what();
-    MessageBoxA(owner, text.c_str(), title_.c_str(),
+    MessageBoxW(owner, WideFromUtf8(text).c_str(), WideFromUtf8(title_).c_str(),
                 MB_OK | MB_ICONERROR | (owner ? 0 : MB_TASKMODAL));
 }
 
@@ -212,14 +212,10 @@ void ApplicationImpl::ShowMessage(Form& owner, std::string_view text, std::strin
     auto& form = dynamic_cast<FormImpl&>(owner);
     const UINT style = MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : 0);
     // In the owner's own encoding, as its other texts are.
-    if (form.Texts() == TextEncoding::Utf8) {
-        MessageBoxW(form.Window(), WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(),
-                    style);
-        return;
-    }
-    const std::string message(text);
-    const std::string title(caption);
-    MessageBoxA(form.Window(), message.c_str(), title.c_str(), style);
+    const bool utf8 = form.Texts() == TextEncoding::Utf8;
+    const std::wstring message = utf8 ? WideFromUtf8(text) : WideFromAnsi(text);
+    const std::wstring title = utf8 ? WideFromUtf8(caption) : WideFromAnsi(caption);
+    MessageBoxW(form.Window(), message.c_str(), title.c_str(), style);
 }
 
 std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::string_view title,
@@ -229,14 +225,23 @@ std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::s
     const Chooser& chooser = TheChooser();
     if (!chooser.open)
         return std::nullopt;
-    const std::string caption(title);
-    const std::string types = ChooserFilter(filter);
+    // In the owner's own encoding, as its other texts are.
+    const bool utf8 = dynamic_cast<FormImpl&>(owner).Texts() == TextEncoding::Utf8;
+    const auto wide = [utf8](std::string_view text) {
+        return utf8 ? WideFromUtf8(text) : WideFromAnsi(text);
+    };
+    const auto narrow = [utf8](const std::wstring& text) {
+        return utf8 ? Utf8FromWide(text) : AnsiFromWide(text);
+    };
+    const std::wstring caption = wide(title);
+    // The list's NULs are characters of the text like any other.
+    const std::wstring types = wide(ChooserFilter(filter));
     // The chooser's own buffer: room for the name it starts with, and for
     // the usual paths; a longer name is taken by the hook.
-    std::string file(initialFile.substr(0, initialFile.find('\0')));
-    file.resize(std::max<std::size_t>(file.size() + 1, MAX_PATH), '\0');
-    std::string chosen;
-    OPENFILENAMEA dialog{};
+    std::wstring file = wide(initialFile.substr(0, initialFile.find('\0')));
+    file.resize(std::max<std::size_t>(file.size() + 1, MAX_PATH), L'\0');
+    std::wstring chosen;
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = dynamic_cast<FormImpl&>(owner).Window();
     dialog.lpstrFilter = types.c_str();
@@ -251,10 +256,10 @@ std::optional<std::string> ApplicationImpl::ChooseFileToOpen(Form& owner, std::s
     dialog.lpfnHook = ChooserHook;
     dialog.lCustData = reinterpret_cast<LPARAM>(&chosen);
     if (chooser.open(&dialog))
-        return std::string(file.c_str());
+        return narrow(file.c_str());
     // Too long for the buffer, but accepted: the hook has it.
     if (chooser.error() == FNERR_BUFFERTOOSMALL && !chosen.empty())
-        return chosen;
+        return narrow(chosen);
     return std::nullopt;
 }
 

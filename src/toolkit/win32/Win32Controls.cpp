@@ -22,6 +22,7 @@ namespace toolkit::win32 {
 namespace {
 
 constexpr char ContainerClass[] = "PricoryContainer";
+constexpr wchar_t WideContainerClass[] = L"PricoryContainer";
 // Extra bytes of a container window: whether it is drawn as a raised panel.
 constexpr int RaisedOffset = 0;
 constexpr UINT_PTR ContainerSubclass = 1;
@@ -97,7 +98,7 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         EndPaint(window, &paint);
         return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK GroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -474,19 +475,19 @@ void FillWithPages(Control& pageControl) {
 }
 
 void RegisterContainerClass() {
-    WNDCLASSEXA c{};
+    WNDCLASSEXW c{};
     c.cbSize = sizeof c;
     c.lpfnWndProc = ContainerProc;
     c.cbWndExtra = sizeof(LONG_PTR);
     c.hInstance = GetModuleHandleA(nullptr);
-    c.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    c.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    c.lpszClassName = ContainerClass;
-    RegisterClassExA(&c);
+    c.lpszClassName = WideContainerClass;
+    RegisterClassExW(&c);
 }
 
 void UnregisterContainerClass() {
-    UnregisterClassA(ContainerClass, GetModuleHandleA(nullptr));
+    UnregisterClassW(WideContainerClass, GetModuleHandleA(nullptr));
 }
 
 std::vector<WindowHandle> ChildrenOf(WindowHandle container) {

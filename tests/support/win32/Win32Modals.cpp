@@ -90,17 +90,38 @@ std::vector<std::string> ComboItems(HWND combo) {
     return items;
 }
 
+void TypeName(HWND box, const std::string& name) {
+    const int size = static_cast<int>(name.size());
+    const int units =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), size, nullptr, 0);
+    if (name.empty() || units <= 0) {
+        SetWindowTextA(box, name.c_str());
+        return;
+    }
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), size, wide.data(), units);
+    SetWindowTextW(box, wide.c_str());
+}
+
 // The whole path of the file the chooser would take now: its folder and the
 // name in its box, as it puts them together.
+// The system's chooser is a wide one: its messages carry UTF-16, which the
+// system does not translate for a caller of the ANSI functions.
 std::string ChooserPath(HWND chooser) {
-    const LRESULT needed = SendMessageA(chooser, CDM_GETFILEPATH, 0, 0);
+    const LRESULT needed = SendMessageW(chooser, CDM_GETFILEPATH, 0, 0);
     if (needed <= 0)
         return "";
-    std::string path(static_cast<std::size_t>(needed), '\0');
-    const LRESULT got = SendMessageA(chooser, CDM_GETFILEPATH, static_cast<WPARAM>(path.size()),
+    std::wstring path(static_cast<std::size_t>(needed), L'\0');
+    const LRESULT got = SendMessageW(chooser, CDM_GETFILEPATH, static_cast<WPARAM>(path.size()),
                                      reinterpret_cast<LPARAM>(path.data()));
     path.resize(got > 0 ? static_cast<std::size_t>(got) - 1 : 0);
-    return path;
+    const int units = static_cast<int>(path.size());
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, path.data(), units, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(CP_UTF8, 0, path.data(), units, utf8.data(), bytes, nullptr, nullptr);
+    return utf8;
 }
 
 // The chooser that was answered must close. Where it refuses the answer it
@@ -236,9 +257,11 @@ void Win32Driver::AnswerNextChooser(
         const auto chosen =
             answer({win32test::TextOf(modal), named.empty() ? "" : ChooserPath(modal),
                     ComboItems(GetDlgItem(modal, ChooserTypesCombo))});
-        // As a user would: the name typed into the chooser's box.
+        // As a user would: the name typed into the chooser's box, as the
+        // characters it is where it is UTF-8 (a form of UTF-8 texts), else
+        // as the code page's bytes of an ANSI form.
         if (chosen)
-            SetWindowTextA(name, chosen->c_str());
+            TypeName(name, *chosen);
         PostMessageA(modal, WM_COMMAND, chosen ? IDOK : IDCANCEL, 0);
         ExpectChooserToClose(modal);
         return true;
