@@ -1,11 +1,10 @@
 // The floor for the wizard's start on Windows: what the wizard builds before
 // its main window shows, as a Win32 programmer would write it by hand,
-// straight onto CreateWindowExW and CreateWindowExA, with nothing of ours
-// beneath it. Its main window, with UTF-8 texts and so made with the wide
-// functions, and the Options dialog, made hidden at start as the wizard makes
-// it: the same classes, styles, texts, fonts, colours, subclassed controls,
-// hidden naming labels, manifest and keyboard handling (windows-startup.sh
-// checks every top-level window against the wizard's with window_tree), and
+// straight onto CreateWindowExW, with nothing of ours beneath it. Its main
+// window and the Options dialog, made hidden at start as the wizard makes it,
+// both with the wide functions, as texts of any script need: the same classes, styles, texts,
+// fonts, colours, subclassed controls, hidden naming labels, manifest and keyboard handling
+// (windows-startup.sh checks every top-level window against the wizard's with window_tree), and
 // nothing else: no settings read. What the wizard takes beyond it is what
 // its layers cost.
 //
@@ -21,6 +20,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -144,17 +144,17 @@ const Window<wchar_t> MainWindows[] = {
     {29, L"STATIC", L"http://www.gleanix.com/", Label, 0, 134, 36, 22, 140, 13},
 };
 
-// The Options dialog: its texts are the system's code page, so it is made
-// with the ANSI functions.
-const Window<char> OptionsWindows[] = {
-    {-1, "BUTTON", "", GroupBox, WS_EX_CONTROLPARENT, 100, 16, 16, 353, 89, Inherit, false,
+// The Options dialog: a browser's path may be in any script, so it is made
+// with the wide functions, as the main window is.
+const Window<wchar_t> OptionsWindows[] = {
+    {-1, L"BUTTON", L"", GroupBox, WS_EX_CONTROLPARENT, 100, 16, 16, 353, 89, Inherit, false,
      Extra::GroupBox},
-    {0, "STATIC", "Path to your Browser", Label | WS_GROUP, 0, 101, 8, 24, 98, 13},
-    {0, "EDIT", "", Edit, WS_EX_CLIENTEDGE, 102, 8, 40, 265, 21, Inherit, false, Extra::Edit},
-    {0, "BUTTON", "Browse...", Push, 0, 103, 288, 40, 57, 25},
-    {-1, "BUTTON", "Ok", Push, 0, 104, 57, 144, 75, 25},
-    {-1, "BUTTON", "Cancel", Push, 0, 105, 157, 144, 75, 25},
-    {-1, "BUTTON", "Help", Push, 0, 106, 257, 144, 75, 25},
+    {0, L"STATIC", L"Path to your Browser", Label | WS_GROUP, 0, 101, 8, 24, 98, 13},
+    {0, L"EDIT", L"", Edit, WS_EX_CLIENTEDGE, 102, 8, 40, 265, 21, Inherit, false, Extra::Edit},
+    {0, L"BUTTON", L"Browse...", Push, 0, 103, 288, 40, 57, 25},
+    {-1, L"BUTTON", L"Ok", Push, 0, 104, 57, 144, 75, 25},
+    {-1, L"BUTTON", L"Cancel", Push, 0, 105, 157, 144, 75, 25},
+    {-1, L"BUTTON", L"Help", Push, 0, 106, 257, 144, 75, 25},
 };
 
 HWND MainWindow = nullptr;
@@ -173,8 +173,11 @@ LRESULT Colors(HWND child, HDC dc) {
         return 0;
     const Look& look = found->second;
     const int background = look.box ? COLOR_WINDOW : COLOR_BTNFACE;
-    if (look.color != Inherit && IsWindowEnabled(child))
-        SetTextColor(dc, look.color);
+    // Every text its colour, the designed one or the scheme's, as the
+    // wizard gives it.
+    SetTextColor(dc, look.color != Inherit
+                         ? look.color
+                         : GetSysColor(look.box ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
     SetBkColor(dc, GetSysColor(background));
     if (!look.box)
         SetBkMode(dc, TRANSPARENT);
@@ -190,7 +193,7 @@ bool Forwarded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
-        result = SendMessageA(GetAncestor(window, GA_ROOT), message, wParam, lParam);
+        result = SendMessageW(GetAncestor(window, GA_ROOT), message, wParam, lParam);
         return true;
     case WM_CLOSE:
         result = 0;
@@ -213,7 +216,7 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         EndPaint(window, &paint);
         return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK GroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -292,10 +295,23 @@ HWND Create(DWORD exStyle, const wchar_t* windowClass, const wchar_t* text, DWOR
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 
-HWND Create(DWORD exStyle, const char* windowClass, const char* text, DWORD style, int x, int y,
-            int width, int height, HWND parent, int id, HINSTANCE instance) {
-    return CreateWindowExA(exStyle, windowClass, text, style, x, y, width, height, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+using SetTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+
+SetTheme SetThemeFunction() {
+    static const SetTheme function = [] {
+        const UINT size = GetSystemDirectoryW(nullptr, 0);
+        std::wstring library(size, L'\0');
+        const UINT n = GetSystemDirectoryW(library.data(), size);
+        if (n == 0 || n >= size)
+            return SetTheme{};
+        library.resize(n);
+        library += L"\\uxtheme.dll";
+        HMODULE module = LoadLibraryW(library.c_str());
+        return module ? reinterpret_cast<SetTheme>(
+                            reinterpret_cast<void*>(GetProcAddress(module, "SetWindowTheme")))
+                      : SetTheme{};
+    }();
+    return function;
 }
 
 struct Fonts {
@@ -327,6 +343,11 @@ bool Build(HWND form, const Window<Char> (&rows)[Count], const Fonts& fonts, con
             break;
         case Extra::GroupBox:
             SetWindowSubclass(window, GroupBoxProc, 1, 0);
+            // The classic frame, which draws the caption in the colours
+            // given; the theme library from the system folder, as the
+            // wizard loads it.
+            if (const auto setTheme = SetThemeFunction())
+                setTheme(window, L" ", L" ");
             break;
         case Extra::Edit:
             SendMessageA(window, EM_SETLIMITTEXT, 0, 0);
@@ -375,12 +396,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     wide.hbrBackground = form.hbrBackground;
     wide.lpszClassName = L"PricoryFormW";
     RegisterClassExW(&wide);
-    WNDCLASSEXA container = form;
+    WNDCLASSEXW container = wide;
     container.lpfnWndProc = ContainerProc;
     container.cbWndExtra = sizeof(LONG_PTR);
     container.hIcon = nullptr;
-    container.lpszClassName = "PricoryContainer";
-    RegisterClassExA(&container);
+    container.lpszClassName = L"PricoryContainer";
+    RegisterClassExW(&container);
 
     int dpi = 96;
     if (HDC screen = GetDC(nullptr)) {
@@ -390,10 +411,27 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const auto scale = [dpi](int pixels) {
         return MulDiv(pixels, dpi, 96);
     };
+    // The designer's face, looked at once as the wizard looks at it: at a
+    // density it has no size for, the wizard takes a scalable face instead
+    // (the benchmark runs at 96 dots per inch, where it has).
     const auto font = [&](int weight) {
-        return CreateFontA(-scale(11), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+        LOGFONTW asked{};
+        asked.lfHeight = -scale(11);
+        asked.lfWeight = weight;
+        asked.lfCharSet = DEFAULT_CHARSET;
+        asked.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
+        lstrcpyW(asked.lfFaceName, L"MS Sans Serif");
+        HFONT made = CreateFontIndirectW(&asked);
+        if (HDC dc = CreateCompatibleDC(nullptr)) {
+            const HGDIOBJ old = SelectObject(dc, made);
+            TEXTMETRICW metrics{};
+            wchar_t face[LF_FACESIZE] = {};
+            GetTextMetricsW(dc, &metrics);
+            GetTextFaceW(dc, LF_FACESIZE, face);
+            SelectObject(dc, old);
+            DeleteDC(dc);
+        }
+        return made;
     };
     // One font of each weight for both windows.
     const Fonts fonts{font(FW_NORMAL), font(FW_BOLD)};
@@ -419,7 +457,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     RECT dialogFrame{0, 0, scale(DialogWidth), scale(DialogHeight)};
     AdjustWindowRectEx(&dialogFrame, DialogStyle, FALSE, DialogExStyle);
     HWND options =
-        CreateWindowExA(DialogExStyle, "PricoryForm", "Options", DialogStyle, CW_USEDEFAULT,
+        CreateWindowExW(DialogExStyle, L"PricoryFormW", L"Options", DialogStyle, CW_USEDEFAULT,
                         CW_USEDEFAULT, dialogFrame.right - dialogFrame.left,
                         dialogFrame.bottom - dialogFrame.top, nullptr, nullptr, instance, nullptr);
     if (!options)
