@@ -394,7 +394,7 @@ SectionEnd
 ; folder, or a folder by its full path.
 !macro PRICORY_REMOVE_LISTED KIND COMMAND
     ClearErrors
-    FileOpen $9 "$INSTDIR\${FILE_LIST}" r
+    FileOpen $9 "$PLUGINSDIR\${FILE_LIST}" r
     ${IfNot} ${Errors}
         FileReadWord $9 $0
         ${Do}
@@ -445,11 +445,13 @@ Section "Uninstall"
 
     ; Exactly what the installer wrote: the files, then the folders it
     ; made, the deepest first, each once empty.
+    ; The list is read from a copy: the folders it names empty only once it
+    ; is gone from the install folder, with the uninstaller.
+    CopyFiles /SILENT "$INSTDIR\${FILE_LIST}" "$PLUGINSDIR\${FILE_LIST}"
     !insertmacro PRICORY_REMOVE_LISTED "file " Delete
-    !insertmacro PRICORY_REMOVE_LISTED "folder " RMDir
     Delete "$INSTDIR\${FILE_LIST}"
     Delete "$INSTDIR\${UNINSTALLER}"
-    RMDir "$INSTDIR"
+    !insertmacro PRICORY_REMOVE_LISTED "folder " RMDir
 
     ; The shortcut, the uninstall entry and the files an earlier version
     ; wrote into the Windows folder belong to the installation that was made

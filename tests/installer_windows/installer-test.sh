@@ -321,7 +321,10 @@ EOF
     [ -f "$file" ] || fail "no shortcut $shortcut"
     strings -a "$file" | grep -qxF "$folder\\pricory.exe" ||
         fail "the shortcut does not lead to $folder\\pricory.exe"
-    strings -a -el "$file" | grep -qxF "$folder" || fail "the shortcut does not start in $folder"
+    # A name 8 characters long follows its length, which strings reads as a
+    # tab.
+    strings -a -el "$file" | sed 's/^\t//' | grep -qxF "$folder" ||
+        fail "the shortcut does not start in $folder: $(strings -a -el "$file")"
 }
 
 expect_uninstalled() {
