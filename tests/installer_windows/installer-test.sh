@@ -9,7 +9,8 @@
 # CASE is make-prefix and remove-prefix (around the others), or one of
 # install-use-uninstall, install-over-install, chosen-folder, running-silent,
 # running-interactive, upgrade, downgrade, user-files, unreadable-folder,
-# finish-page, unicode-folder. STAGE holds the
+# finish-page, unicode-folder; any of them with -win64 (make-prefix-win64 and
+# remove-prefix-win64 around) in a 64-bit Windows. STAGE holds the
 # files the installer was made from; PROBE is installer-probe.exe.
 set -euo pipefail
 case_name=$1
@@ -20,6 +21,15 @@ probe=$6
 version=$7
 . "$root/scripts/wine-env.sh"
 pricory_wine_env "$3" "$3-home"
+# CASE-win64: the case in a 64-bit Windows (its prefix of its own), where
+# the 32-bit installer's folder is Program Files (x86) and its uninstall
+# entry lies under WOW6432Node.
+windows_bits=32
+if [[ $case_name == *-win64 ]]; then
+    case_name=${case_name%-win64}
+    export WINEARCH=win64
+    windows_bits=64
+fi
 
 fail() {
     echo "FAIL: $*" >&2
@@ -42,9 +52,13 @@ unix_of() {
 }
 
 default_folder='C:\Program Files\Pricory'
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pricory'
+if [ "$windows_bits" = 64 ]; then
+    default_folder='C:\Program Files (x86)\Pricory'
+    uninstall_key='HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Pricory'
+fi
 chosen='C:\Pricory Tools'
 tools='C:\Tools'
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pricory'
 shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Pricory.lnk'
 # The installer's "main dir", the defaults behind each user's own files.
 settings=$WINEPREFIX/drive_c/windows/pricory.ini

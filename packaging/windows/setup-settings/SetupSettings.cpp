@@ -186,12 +186,20 @@ std::string Encode(const SettingsText& text) {
     return std::string{Mark} + text.utf8;
 }
 
-int SetMainDir(const std::wstring& path, const std::string& folder) {
+// The settings file at path, read and decoded; a missing one is empty.
+// Nothing when it cannot be read, or holds a byte its code page has no
+// character for.
+std::optional<SettingsText> Load(const std::wstring& path, Read& read) {
     std::string bytes;
-    const Read read = ReadWhole(path, bytes);
+    read = ReadWhole(path, bytes);
     if (read == Read::Unusable)
-        return 1;
-    std::optional<SettingsText> text = Decode(bytes);
+        return std::nullopt;
+    return Decode(bytes);
+}
+
+int SetMainDir(const std::wstring& path, const std::string& folder) {
+    Read read = Read::Missing;
+    std::optional<SettingsText> text = Load(path, read);
     if (!text)
         return 1;
     std::vector<Line> lines = SplitLines(text->utf8);
@@ -262,13 +270,10 @@ bool DeleteIfThere(const std::wstring& path) {
 }
 
 int ForgetMainDir(const std::wstring& path, const std::string& folder) {
-    std::string bytes;
-    const Read read = ReadWhole(path, bytes);
+    Read read = Read::Missing;
+    std::optional<SettingsText> text = Load(path, read);
     if (read == Read::Missing)
         return 0;
-    if (read == Read::Unusable)
-        return 1;
-    std::optional<SettingsText> text = Decode(bytes);
     if (!text)
         return 1;
     std::vector<Line> lines = SplitLines(text->utf8);
