@@ -67,23 +67,32 @@ std::string windowText(HWND window) {
 // The dialog windows (message boxes, the installer's own) are of this class.
 // The installer's window ends its caption in a blank ("Pricory Setup "), its
 // message boxes do not: blanks at the end do not count.
-HWND findVisibleDialog(const char* caption) {
+HWND findDialog(const char* caption, bool enabledOnly) {
     const std::string wanted = caption;
     HWND window = nullptr;
     while ((window = FindWindowExA(nullptr, window, "#32770", nullptr)) != nullptr) {
         std::string text = windowText(window);
         text.erase(text.find_last_not_of(' ') + 1);
-        // A window under a modal one is disabled: the modal one is meant.
-        if (text == wanted && IsWindowVisible(window) && IsWindowEnabled(window))
+        if (text == wanted && IsWindowVisible(window) && (!enabledOnly || IsWindowEnabled(window)))
             return window;
     }
     return nullptr;
 }
 
+HWND findVisibleDialog(const char* caption) {
+    return findDialog(caption, false);
+}
+
+// The one of that caption that takes input: a window under a modal one is
+// disabled, and the modal one is meant.
+HWND findEnabledDialog(const char* caption) {
+    return findDialog(caption, true);
+}
+
 // A message box, not the wizard of the same caption, whose pages are
 // dialogs inside it.
 HWND findMessageBox(const char* caption) {
-    HWND window = findVisibleDialog(caption);
+    HWND window = findEnabledDialog(caption);
     return window != nullptr && FindWindowExA(window, nullptr, "#32770", nullptr) == nullptr
                ? window
                : nullptr;
@@ -170,7 +179,7 @@ void click(HWND dialog, int id) {
 }
 
 int press(const char* caption, int id) {
-    HWND dialog = findVisibleDialog(caption);
+    HWND dialog = findEnabledDialog(caption);
     if (dialog == nullptr || GetDlgItem(dialog, id) == nullptr) {
         std::fprintf(stderr, "no visible dialog \"%s\" with a button %d\n", caption, id);
         return 1;
