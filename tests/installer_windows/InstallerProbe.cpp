@@ -6,6 +6,9 @@
 //       its close box does (WM_CLOSE) and says so; exit status 1 if none shows.
 //   installer-probe wait-window CAPTION SECONDS
 //       the same, but leaves the window open.
+//   installer-probe wait-dialog CAPTION SECONDS
+//       waits for a visible, enabled dialog window (the installer's) with that
+//       caption.
 //   installer-probe message-box CAPTION SECONDS
 //       waits for a visible dialog window (a message box) with that caption and
 //       prints what it shows: a "text=..." line per text, then a "button=..."
@@ -38,6 +41,8 @@
 #include <thread>
 #include <vector>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 namespace {
 
@@ -62,16 +67,35 @@ std::string windowText(HWND window) {
 // The dialog windows (message boxes, the installer's own) are of this class.
 // The installer's window ends its caption in a blank ("Pricory Setup "), its
 // message boxes do not: blanks at the end do not count.
-HWND findVisibleDialog(const char* caption) {
+HWND findDialog(const char* caption, bool enabledOnly) {
     const std::string wanted = caption;
     HWND window = nullptr;
     while ((window = FindWindowExA(nullptr, window, "#32770", nullptr)) != nullptr) {
         std::string text = windowText(window);
         text.erase(text.find_last_not_of(' ') + 1);
-        if (text == wanted && IsWindowVisible(window))
+        if (text == wanted && IsWindowVisible(window) && (!enabledOnly || IsWindowEnabled(window)))
             return window;
     }
     return nullptr;
+}
+
+HWND findVisibleDialog(const char* caption) {
+    return findDialog(caption, false);
+}
+
+// The one of that caption that takes input: a window under a modal one is
+// disabled, and the modal one is meant.
+HWND findEnabledDialog(const char* caption) {
+    return findDialog(caption, true);
+}
+
+// A message box, not the wizard of the same caption, whose pages are
+// dialogs inside it.
+HWND findMessageBox(const char* caption) {
+    HWND window = findEnabledDialog(caption);
+    return window != nullptr && FindWindowExA(window, nullptr, "#32770", nullptr) == nullptr
+               ? window
+               : nullptr;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -125,8 +149,19 @@ BOOL CALLBACK noteChild(HWND child, LPARAM data) {
     return TRUE;
 }
 
+// A check box of a page, and whether it is ticked, on standard error.
+BOOL CALLBACK noteCheckBox(HWND child, LPARAM) {
+    const LONG style = GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK;
+    if (IsWindowVisible(child) && lstrcmpiA(className(child).c_str(), "Button") == 0 &&
+        (style == BS_CHECKBOX || style == BS_AUTOCHECKBOX))
+        std::fprintf(stderr, "  check box %s: %s\n", windowText(child).c_str(),
+                     SendMessageA(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? "ticked"
+                                                                           : "not ticked");
+    return TRUE;
+}
+
 int printMessageBox(const char* caption, int seconds) {
-    HWND box = waitFor(findVisibleDialog, caption, seconds);
+    HWND box = waitFor(findMessageBox, caption, seconds);
     if (box == nullptr)
         return 1;
     Shown shown;
@@ -144,7 +179,7 @@ void click(HWND dialog, int id) {
 }
 
 int press(const char* caption, int id) {
-    HWND dialog = findVisibleDialog(caption);
+    HWND dialog = findEnabledDialog(caption);
     if (dialog == nullptr || GetDlgItem(dialog, id) == nullptr) {
         std::fprintf(stderr, "no visible dialog \"%s\" with a button %d\n", caption, id);
         return 1;
@@ -196,6 +231,7 @@ int finishWizard(const char* caption, int seconds) {
                 EnumChildWindows(wizard, noteChild, reinterpret_cast<LPARAM>(&shown));
                 for (const auto& said : shown.texts)
                     std::fprintf(stderr, "  %s\n", said.c_str());
+                EnumChildWindows(wizard, noteCheckBox, 0);
                 click(wizard, IDOK);
                 pressed = text;
             }
@@ -255,13 +291,23 @@ int printVersion(const char* file) {
     return 0;
 }
 
-int run(std::string commandLine) {
-    STARTUPINFOA startup{};
+// The command line is taken from the probe's own wide one, so that a folder
+// outside the ANSI code page reaches the program whole.
+int run() {
+    int count = 0;
+    LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (args == nullptr || count != 3) {
+        std::fprintf(stderr, "cannot read the command line\n");
+        return 127;
+    }
+    std::wstring commandLine = args[2];
+    LocalFree(args);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
-        std::fprintf(stderr, "cannot start %s: error %lu\n", commandLine.c_str(), GetLastError());
+        std::fprintf(stderr, "cannot start %ls: error %lu\n", commandLine.c_str(), GetLastError());
         return 127;
     }
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -288,6 +334,8 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if ((command == "close-window" || command == "wait-window") && argc == 4)
         return closeWindow(argv[2], std::atoi(argv[3]), command == "close-window");
+    if (command == "wait-dialog" && argc == 4)
+        return waitFor(findVisibleDialog, argv[2], std::atoi(argv[3])) != nullptr ? 0 : 1;
     if (command == "message-box" && argc == 4)
         return printMessageBox(argv[2], std::atoi(argv[3]));
     if (command == "press" && argc == 4)
@@ -297,11 +345,12 @@ int main(int argc, char** argv) {
     if (command == "version" && argc == 3)
         return printVersion(argv[2]);
     if (command == "run" && argc == 3)
-        return run(argv[2]);
+        return run();
     if (command == "environment" && argc == 3)
         return printEnvironment(argv[2]);
     std::fprintf(stderr, "usage: installer-probe close-window CAPTION SECONDS\n"
                          "       installer-probe wait-window CAPTION SECONDS\n"
+                         "       installer-probe wait-dialog CAPTION SECONDS\n"
                          "       installer-probe message-box CAPTION SECONDS\n"
                          "       installer-probe press CAPTION ID\n"
                          "       installer-probe finish-wizard CAPTION SECONDS\n"

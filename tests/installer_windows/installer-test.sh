@@ -8,7 +8,9 @@
 #
 # CASE is make-prefix and remove-prefix (around the others), or one of
 # install-use-uninstall, install-over-install, chosen-folder, running-silent,
-# running-interactive. STAGE holds the
+# running-interactive, upgrade, downgrade, user-files, unreadable-folder,
+# finish-page, unicode-folder; any of them with -win64 (make-prefix-win64 and
+# remove-prefix-win64 around) in a 64-bit Windows. STAGE holds the
 # files the installer was made from; PROBE is installer-probe.exe.
 set -euo pipefail
 case_name=$1
@@ -19,6 +21,15 @@ probe=$6
 version=$7
 . "$root/scripts/wine-env.sh"
 pricory_wine_env "$3" "$3-home"
+# CASE-win64: the case in a 64-bit Windows (its prefix of its own), where
+# the 32-bit installer's folder is Program Files (x86) and its uninstall
+# entry lies under WOW6432Node.
+windows_bits=32
+if [[ $case_name == *-win64 ]]; then
+    case_name=${case_name%-win64}
+    export WINEARCH=win64
+    windows_bits=64
+fi
 
 fail() {
     echo "FAIL: $*" >&2
@@ -41,8 +52,13 @@ unix_of() {
 }
 
 default_folder='C:\Program Files\Pricory'
-chosen='C:\Pricory Tools'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pricory'
+if [ "$windows_bits" = 64 ]; then
+    default_folder='C:\Program Files (x86)\Pricory'
+    uninstall_key='HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Pricory'
+fi
+chosen='C:\Pricory Tools'
+tools='C:\Tools'
 shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Pricory.lnk'
 # The installer's "main dir", the defaults behind each user's own files.
 settings=$WINEPREFIX/drive_c/windows/pricory.ini
@@ -93,6 +109,20 @@ install() {
     win 120 "$probe" run "$line" || fail "$line failed with status $?"
 }
 
+# The previous release's installer, and this build made as a release older
+# than every real one.
+old_setup=$root/tests/installer_windows/data/pricory-setup-1.0.0.exe
+older_setup=$(dirname "$installer")/pricory-setup-older.exe
+
+# The status of SETUP run with the rest of the line.
+setup_status() {
+    local setup=$1
+    shift
+    local status=0
+    win 120 "$probe" run "\"Z:${setup//\//\\}\" $*" || status=$?
+    echo "$status"
+}
+
 # The uninstaller run with /S copies itself to the temporary folder, starts
 # that copy and returns: the work is done once the folder is gone and the
 # copy has ended.
@@ -106,6 +136,27 @@ uninstall() {
     done
     [ -e "$dir" ] && fail "$folder is still there 30 s after the uninstaller: $(listing "$dir")"
     fail "the uninstaller's copy still runs 30 s after it started"
+}
+
+# The wizard the finish page started, closed, and gone before the caller
+# goes on: running, it would hold up the uninstaller. Prints what it showed.
+close_started_wizard() {
+    local shown
+    shown=$(win 60 "$probe" close-window Pricory 30 | tr -d '\r') ||
+        fail "Finish with \"Run Pricory\" started no pricory.exe"
+    for _ in $(seq 100); do
+        pgrep -f 'Pricory.pricory\.exe' >/dev/null || break
+        sleep 0.1
+    done
+    echo "$shown"
+}
+
+# Run in place, so that its status tells; it leaves itself behind.
+uninstall_in_place() {
+    local folder=$1 status=0
+    win 60 "$probe" run "\"$folder\\uninstall.exe\" /S _?=$folder" || status=$?
+    [ "$status" -eq 0 ] || fail "uninstall.exe /S _?=$folder ended with status $status"
+    rm -f "$(unix_of "$folder")/uninstall.exe"
 }
 
 uninstaller_running() {
@@ -180,8 +231,9 @@ install_older_and_start_it() {
 # The installer started as a user starts it, in the background; its status
 # is collected by finish_installer.
 start_installer() {
+    local setup=${1:-$installer}
     installer_log=$(mktemp)
-    win 170 "$probe" run "\"Z:${installer//\//\\}\"" >"$installer_log" 2>&1 &
+    win 170 "$probe" run "\"Z:${setup//\//\\}\"${2:+ $2}" >"$installer_log" 2>&1 &
     installer_run=$!
 }
 
@@ -191,6 +243,15 @@ finish_installer() {
     wait "$installer_run" || installer_status=$?
     installer_run=
     rm -f "$installer_log"
+}
+
+# The message box of CAPTION says TEXT.
+expect_box() {
+    local caption=$1 text=$2 shown
+    shown=$(win 60 "$probe" message-box "$caption" 30 | tr -d '\r') ||
+        fail "\"$caption\" showed no message box"
+    [ "$(grep '^text=' <<<"$shown")" = "text=$text" ] ||
+        fail "the message box of \"$caption\" shows"$'\n'"$shown"$'\n'"not"$'\n'"$text"
 }
 
 # The message box that names the running wizard, with Retry and Cancel.
@@ -223,7 +284,8 @@ clean_up_after_failure() {
     fi
     win 30 reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
     rm -rf "$(unix_of "$default_folder")" "$(unix_of "$chosen")" "$(unix_of "$shortcut")" \
-        "$settings" "$launcher_settings"
+        "$settings" "$launcher_settings" "$(unix_of "$tools")" "$(unix_of 'C:\browsers')" \
+        "$(unix_of 'C:\x y')"
     return "$status"
 }
 trap clean_up_after_failure EXIT
@@ -241,7 +303,7 @@ expect_installed() {
     dir=$(unix_of "$folder")
     [ -d "$dir" ] || fail "no install folder $folder"
     found=$(listing "$dir")
-    wanted=$({ listing "$stage"; echo uninstall.exe; } | LC_ALL=C sort)
+    wanted=$({ listing "$stage"; echo uninstall.exe; echo installed-files.txt; } | LC_ALL=C sort)
     [ "$found" = "$wanted" ] ||
         fail "$folder holds"$'\n'"$found"$'\n'"instead of"$'\n'"$wanted"
     for file in $(listing "$stage"); do
@@ -273,7 +335,10 @@ EOF
     [ -f "$file" ] || fail "no shortcut $shortcut"
     strings -a "$file" | grep -qxF "$folder\\pricory.exe" ||
         fail "the shortcut does not lead to $folder\\pricory.exe"
-    strings -a -el "$file" | grep -qxF "$folder" || fail "the shortcut does not start in $folder"
+    # A name 8 characters long follows its length, which strings reads as a
+    # tab.
+    strings -a -el "$file" | sed 's/^\t//' | grep -qxF "$folder" ||
+        fail "the shortcut does not start in $folder: $(strings -a -el "$file")"
 }
 
 expect_uninstalled() {
@@ -411,14 +476,15 @@ chosen-folder)
     [ ! -e "$(unix_of "$default_folder")" ] || fail "$default_folder was made as well"
     ok "installed into $chosen; pricory.ini: $(settings_lines "$settings" | grep -i '^main dir=')"
 
-    # A second copy in the usual folder, removed again: the entries are the
-    # chosen folder's once more only if that copy is the one made last.
+    # Installed into another folder, the copy in the first one goes by its
+    # own uninstaller, entries and all: there is one copy, never an orphan.
     install "$default_folder"
     expect_installed "$default_folder"
+    [ ! -e "$(unix_of "$chosen")" ] || fail "$chosen is left: $(listing "$(unix_of "$chosen")")"
     install "$chosen"
-    uninstall "$default_folder"
     expect_installed "$chosen"
-    ok "removing an older copy in $default_folder leaves the entry, the shortcut and \"main dir\" to $chosen"
+    [ ! -e "$(unix_of "$default_folder")" ] || fail "$default_folder is left"
+    ok "installed into $default_folder, then $chosen again: each time the other copy went first"
 
     uninstall "$chosen"
     expect_uninstalled "$chosen" "$before" ""
@@ -509,12 +575,201 @@ running-interactive)
     [ "$pages" = $'pressed Install\npressed Finish' ] ||
         fail "after Retry the installer's pages were"$'\n'"$pages"
     [ "$installer_status" -eq 0 ] || fail "the installer ended with status $installer_status after Retry"
+    # Finish with "Run Pricory" ticked started the new wizard.
+    close_started_wizard >/dev/null
     expect_installed "$default_folder"
     ok "Retry with the wizard ended: the installer went on (Install, Finish) and replaced the older files"
 
     uninstall "$default_folder"
     expect_uninstalled "$default_folder" "$before" ""
     ok "uninstalled: nothing of ours is left"
+    ;;
+
+upgrade)
+    expect_nothing_installed
+    before=$(snapshot)
+    browser='C:\browsers\browser.exe'
+    mkdir -p "$(unix_of 'C:\browsers')"
+    printf 'a browser' >"$(unix_of "$browser")"
+    for edited in no yes; do
+        status=$(setup_status "$old_setup" /S)
+        [ "$status" -eq 0 ] || fail "the 1.0.0 setup ended with status $status"
+        [ "$(reg_value "$uninstall_key" DisplayVersion)" = 1.0.0 ] || fail "1.0.0 is not installed"
+        # The browser chosen in 1.0.0's Options, as its profile writes (bare
+        # names, the Windows folder) leave the two files.
+        written=$'[Settings]\r\nmain dir='"$default_folder"$'\\\r\n'
+        [ "$(od -c <"$settings")" = "$(printf '%s' "$written" | od -c)" ] ||
+            fail "1.0.0 wrote pricory.ini as $(od -c "$settings")"
+        printf '%s' "${written}browser=$browser"$'\r\n' >"$settings"
+        [ "$edited" = no ] || printf '%s' $'; the browser I use\r\n' >>"$settings"
+        printf '%s' $'[WWW-BROWSER]\r\nPATH='"$browser"$'\r\nUSER SET=Y\r\n' >"$launcher_settings"
+        install
+        expect_installed "$default_folder"
+        settings_lines "$settings" | grep -qxF "browser=$browser" ||
+            fail "the upgrade lost the browser: $(settings_lines "$settings")"
+        ok "$version over 1.0.0 in $default_folder: DisplayVersion $version, browser= kept"
+        if [ "$edited" = no ]; then
+            # Its first start takes the earlier choice over as the user's own,
+            # as Ok in Options records it.
+            user_dir=$(unix_of "$(user_folder APPDATA)\\Pricory")
+            start_wizard "$default_folder"
+            end_wizard
+            [ "$(settings_lines "$user_dir/pricory.ini")" = $'[Settings]\nbrowser='"$browser" ] ||
+                fail "the user's pricory.ini after the upgrade: $(settings_lines "$user_dir/pricory.ini")"
+            [ "$(settings_lines "$user_dir/navrun.ini")" = $'[WWW-BROWSER]\nPATH='"$browser"$'\nUSER SET=Y' ] ||
+                fail "the user's navrun.ini after the upgrade: $(settings_lines "$user_dir/navrun.ini")"
+            ok "the first start of $version took over the browser chosen with 1.0.0"
+            rm -rf "$user_dir"
+        fi
+        uninstall "$default_folder"
+        [ ! -e "$launcher_settings" ] || fail "navrun.ini of 1.0.0 is left: $(settings_lines "$launcher_settings")"
+        if [ "$edited" = no ]; then
+            expect_uninstalled "$default_folder" "$before" \
+                "$(printf '\t%s\n\t%s' browsers browsers/browser.exe)"
+            [ ! -e "$settings" ] || fail "pricory.ini of 1.0.0 is left: $(settings_lines "$settings")"
+            ok "uninstalled: no setting of ours is left in the Windows folder"
+        else
+            [ "$(settings_lines "$settings")" = $'[Settings]\nbrowser='"$browser"$'\n; the browser I use' ] ||
+                fail "the user's pricory.ini became: $(settings_lines "$settings")"
+            rm -f "$settings"
+            expect_uninstalled "$default_folder" "$before" \
+                "$(printf '\t%s\n\t%s' browsers browsers/browser.exe)"
+            ok "uninstalled: the pricory.ini the user edited stays, without \"main dir\""
+        fi
+    done
+    rm -rf "$(unix_of 'C:\browsers')"
+    ;;
+
+downgrade)
+    expect_nothing_installed
+    before=$(snapshot)
+    install
+    kept=$(installed_state "$default_folder")
+    settings_kept=$(od -c "$settings")
+    status=$(setup_status "$older_setup" /S)
+    [ "$status" -eq 3 ] || fail "the older setup /S over $version ended with status $status, not 3"
+    expect_state_kept "the older setup /S" "$default_folder" "$kept"
+    [ "$(od -c "$settings")" = "$settings_kept" ] || fail "the older setup changed pricory.ini"
+    ok "0.0.1 /S over $version: status 3, nothing changed"
+    start_installer "$older_setup"
+    expect_box "Pricory Setup" "Pricory $version is installed, which is newer than this version, 0.0.1. Setup has changed nothing. To go back to 0.0.1, remove Pricory $version first."
+    press "Pricory Setup" 1
+    finish_installer
+    [ "$installer_status" -eq 3 ] || fail "the older setup ended with status $installer_status, not 3"
+    expect_state_kept "the older setup" "$default_folder" "$kept"
+    ok "0.0.1 over $version: the message, then status 3, nothing changed"
+    uninstall "$default_folder"
+    expect_uninstalled "$default_folder" "$before" ""
+    ;;
+
+user-files)
+    expect_nothing_installed
+    before=$(snapshot)
+    dir=$(unix_of "$tools")
+    mkdir -p "$dir/shopad"
+    printf 'my own page' >"$dir/shopper.htm"
+    printf 'my own ad' >"$dir/shopad/shopperad.htm"
+    kept=$(installed_state "$tools")
+    status=$(setup_status "$installer" "/S /D=$tools")
+    [ "$status" -eq 4 ] || fail "/S /D=$tools over the user's files ended with status $status, not 4"
+    expect_state_kept "/S /D=$tools" "$tools" "$kept"
+    ok "/S /D=$tools holding the user's shopper.htm and shopad: status 4, nothing changed"
+
+    start_installer "$installer" "/D=$tools"
+    win 60 "$probe" wait-dialog "Pricory Setup" 30 >/dev/null || fail "no installer window"
+    sleep 2
+    win 30 "$probe" press "Pricory Setup" 1 >/dev/null || true
+    expect_box "Pricory Setup" "The folder $tools already holds other files. Choose an empty folder for Pricory."
+    press "Pricory Setup" 1
+    # Back on the folder page: cancelled, and the quit question answered.
+    win 30 "$probe" press "Pricory Setup" 2 >/dev/null || true
+    press "Pricory Setup" 6
+    finish_installer
+    [ "$installer_status" -ne 0 ] || fail "the cancelled installer ended with status 0"
+    expect_state_kept "the installer over the user's files" "$tools" "$kept"
+    ok "the installer into $tools: the message, nothing changed"
+
+    # An empty folder of the user's is taken, and stays after the uninstaller
+    # with the file the user put there.
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    install "$tools"
+    expect_installed "$tools"
+    printf 'my notes' >"$dir/notes.txt"
+    uninstall_in_place "$tools"
+    [ "$(listing "$dir")" = notes.txt ] || fail "the uninstaller left $(listing "$dir")"
+    ok "an empty $tools is taken; the uninstaller removed exactly what was installed, notes.txt stays"
+    rm -rf "$dir"
+
+    # A second folder: the copy in the first goes by its own uninstaller.
+    install
+    install "$chosen"
+    expect_installed "$chosen"
+    [ ! -e "$(unix_of "$default_folder")" ] ||
+        fail "$default_folder is left: $(listing "$(unix_of "$default_folder")")"
+    [ "$(win 30 reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' | tr -d '\r' | grep -c 'Pricory')" -eq 1 ] ||
+        fail "not one uninstall entry"
+    ok "installed into $chosen over $default_folder: the first copy is gone, one entry"
+    uninstall "$chosen"
+    expect_uninstalled "$chosen" "$before" ""
+    ;;
+
+unreadable-folder)
+    expect_nothing_installed
+    before=$(snapshot)
+    status=$(setup_status "$installer" '/S "/D=C:\x y"')
+    [ "$status" -eq 5 ] || fail "/S \"/D=C:\\x y\" ended with status $status, not 5"
+    [ "$(snapshot)" = "$before" ] || fail "/S \"/D=C:\\x y\" changed drive C"
+    expect_nothing_installed
+    ok "/S \"/D=C:\\x y\": status 5, nothing installed"
+    start_installer "$installer" '"/D=C:\x y"'
+    expect_box "Pricory Setup" "Setup cannot read the folder in \"\"/D=C:\\x y\"\". Give /D=FOLDER last on the command line, without quotes, even when the folder's name holds blanks."
+    press "Pricory Setup" 1
+    finish_installer
+    [ "$installer_status" -eq 5 ] || fail "the installer ended with status $installer_status, not 5"
+    [ "$(snapshot)" = "$before" ] || fail "the installer with \"/D=C:\\x y\" changed drive C"
+    ok "\"/D=C:\\x y\": the message, status 5, nothing installed"
+    ;;
+
+finish-page)
+    expect_nothing_installed
+    before=$(snapshot)
+    start_installer
+    log=$(mktemp)
+    win 120 "$probe" finish-wizard "Pricory Setup" 90 2>"$log" >/dev/null ||
+        fail "the installer did not reach its end: $(cat "$log")"
+    finish_installer
+    tr -d '\r' <"$log" | grep -qxF '  check box &Run Pricory: ticked' ||
+        fail "the finish page offered no ticked \"Run Pricory\": $(cat "$log")"
+    rm -f "$log"
+    shown=$(close_started_wizard) || exit 1
+    ok "the finish page's \"Run Pricory\" started the wizard: $shown"
+    expect_installed "$default_folder"
+    uninstall "$default_folder"
+    expect_uninstalled "$default_folder" "$before" ""
+    ;;
+
+unicode-folder)
+    expect_nothing_installed
+    before=$(snapshot)
+    folder='C:\Tools\日本\Pricory'
+    install "$folder"
+    [ "$(od -An -tx1 "$settings" | tr -d ' \n')" = "$(printf '\xef\xbb\xbf[Settings]\r\nmain dir=%s\\\r\n' "$folder" | od -An -tx1 | tr -d ' \n')" ] ||
+        fail "pricory.ini is not \"main dir=$folder\\\" in UTF-8 with the mark: $(od -c "$settings")"
+    ok "pricory.ini: the mark and main dir=$folder\\ in UTF-8"
+    uninstall "$folder"
+    expect_uninstalled "$folder" "$before" ""
+    [ ! -e "$(unix_of "$tools")" ] || fail "the folders the installer made are left"
+
+    # An ANSI file of code page 1252 with an earlier version's browser.
+    printf '[Settings]\r\nbrowser=C:\\Program Files\\Caf\xe9\\b.exe\r\n' >"$settings"
+    install "$folder"
+    [ "$(od -An -tx1 "$settings" | tr -d ' \n')" = "$(printf '\xef\xbb\xbf[Settings]\r\nbrowser=C:\\Program Files\\Caf\xc3\xa9\\b.exe\r\nmain dir=%s\\\r\n' "$folder" | od -An -tx1 | tr -d ' \n')" ] ||
+        fail "pricory.ini over the ANSI file is $(od -c "$settings")"
+    ok "over an ANSI pricory.ini: browser= kept, converted to UTF-8, with the mark"
+    uninstall "$folder"
+    rm -f "$settings"
+    expect_uninstalled "$folder" "$before" ""
     ;;
 
 *)
