@@ -17,6 +17,7 @@
 // wrong command line. A file is replaced whole, or not at all. FOLDER comes
 // without the backslash "main dir" ends with: before a closing quote it
 // would escape the quote.
+#include "platform/win32/ProfileEncoding.h"
 #include "text/Text.h"
 
 #include <algorithm>
@@ -197,45 +198,15 @@ std::optional<SettingsText> Load(const std::wstring& path, Read& read) {
     return Decode(bytes);
 }
 
+// By the programs' own rule for their settings files, so that they read back
+// exactly what was written.
 int SetMainDir(const std::wstring& path, const std::string& folder) {
-    Read read = Read::Missing;
-    std::optional<SettingsText> text = Load(path, read);
-    if (!text)
+    std::string bytes;
+    if (ReadWhole(path, bytes) == Read::Unusable)
         return 1;
-    std::vector<Line> lines = SplitLines(text->utf8);
-    const std::string entry = std::string{MainDirKey} + "=" + folder + "\\";
-
-    bool inSection = false;
-    std::optional<std::size_t> afterSection;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto section = SectionOf(lines[i].text)) {
-            inSection = text::EqualsIgnoringAsciiCase(*section, SettingsSection);
-            if (inSection && !afterSection)
-                afterSection = i + 1;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (const auto key = KeyOf(lines[i].text);
-            key && text::EqualsIgnoringAsciiCase(*key, MainDirKey)) {
-            lines[i].text = entry;
-            text->utf8 = JoinLines(lines);
-            return ReplaceWhole(path, Encode(*text)) ? 0 : 1;
-        }
-        if (!IsBlank(lines[i].text))
-            afterSection = i + 1;
-    }
-    if (!lines.empty() && lines.back().end.empty())
-        lines.back().end = "\r\n";
-    if (afterSection) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*afterSection),
-                     Line{entry, "\r\n"});
-    } else {
-        lines.push_back({"[" + std::string{SettingsSection} + "]", "\r\n"});
-        lines.push_back({entry, "\r\n"});
-    }
-    text->utf8 = JoinLines(lines);
-    return ReplaceWhole(path, Encode(*text)) ? 0 : 1;
+    const std::optional<std::string> written =
+        platform::win32::ProfileBytesWithValue(bytes, SettingsSection, MainDirKey, folder + "\\");
+    return written && ReplaceWhole(path, *written) ? 0 : 1;
 }
 
 // A file holding nothing but one section with keys Pricory writes, each
