@@ -17,6 +17,11 @@
 //       presses the button ID of the visible dialog with that caption, as a
 //       click does (IDRETRY 4, IDCANCEL 2 in a message box), and waits for a
 //       message box so pressed to go.
+//   installer-probe click CAPTION ID
+//       clicks the control ID anywhere inside the visible window with that
+//       caption (the wizard's buttons stand in its pages and group boxes), as
+//       a user's click does; exit status 1 when there is no such control, or
+//       it is hidden or disabled.
 //   installer-probe finish-wizard CAPTION SECONDS
 //       walks the installer's pages to their end, pressing the button that
 //       leads on ("Install", "Next", "Finish") once it has stayed enabled for
@@ -193,6 +198,35 @@ int press(const char* caption, int id) {
     return 0;
 }
 
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindControl(HWND window, LPARAM search) {
+    auto* s = reinterpret_cast<ControlSearch*>(search);
+    if (GetDlgCtrlID(window) != s->id)
+        return TRUE;
+    s->found = window;
+    return FALSE;
+}
+
+int clickControl(const char* caption, int id) {
+    HWND window = findVisibleWindow(caption);
+    ControlSearch search{id, nullptr};
+    if (window != nullptr)
+        EnumChildWindows(window, FindControl, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr || !IsWindowVisible(search.found) ||
+        !IsWindowEnabled(search.found)) {
+        std::fprintf(stderr, "no visible window \"%s\" with an enabled control %d\n", caption, id);
+        return 1;
+    }
+    // Posted: what the click starts may show a modal window, which would
+    // hold a sent message until it closed.
+    PostMessageA(search.found, BM_CLICK, 0, 0);
+    return 0;
+}
+
 // Each page's button reads differently ("&Install", "&Next >", "&Finish"):
 // a caption pressed once is not pressed again while its page is still
 // leaving.
@@ -340,6 +374,8 @@ int main(int argc, char** argv) {
         return printMessageBox(argv[2], std::atoi(argv[3]));
     if (command == "press" && argc == 4)
         return press(argv[2], std::atoi(argv[3]));
+    if (command == "click" && argc == 4)
+        return clickControl(argv[2], std::atoi(argv[3]));
     if (command == "finish-wizard" && argc == 4)
         return finishWizard(argv[2], std::atoi(argv[3]));
     if (command == "version" && argc == 3)
@@ -353,6 +389,7 @@ int main(int argc, char** argv) {
                          "       installer-probe wait-dialog CAPTION SECONDS\n"
                          "       installer-probe message-box CAPTION SECONDS\n"
                          "       installer-probe press CAPTION ID\n"
+                         "       installer-probe click CAPTION ID\n"
                          "       installer-probe finish-wizard CAPTION SECONDS\n"
                          "       installer-probe version FILE\n"
                          "       installer-probe run COMMAND_LINE\n"

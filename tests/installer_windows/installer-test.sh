@@ -4,14 +4,15 @@
 # settings entry, the uninstall entry and the shortcut, the installed
 # programs at work, and what the uninstaller leaves.
 #
-#   installer-test.sh CASE SOURCE_DIR PREFIX INSTALLER STAGE PROBE VERSION
+#   installer-test.sh CASE SOURCE_DIR PREFIX INSTALLER STAGE PROBE VERSION RECORDER
 #
 # CASE is make-prefix and remove-prefix (around the others), or one of
 # install-use-uninstall, install-over-install, chosen-folder, running-silent,
 # running-interactive, upgrade, downgrade, user-files, unreadable-folder,
 # finish-page, unicode-folder; any of them with -win64 (make-prefix-win64 and
 # remove-prefix-win64 around) in a 64-bit Windows. STAGE holds the
-# files the installer was made from; PROBE is installer-probe.exe.
+# files the installer was made from; PROBE is installer-probe.exe; RECORDER
+# a program that writes down how it was started (the tests' fake browser).
 set -euo pipefail
 case_name=$1
 root=$2
@@ -19,6 +20,7 @@ installer=$4
 stage=$5
 probe=$6
 version=$7
+recorder=$8
 . "$root/scripts/wine-env.sh"
 pricory_wine_env "$3" "$3-home"
 # CASE-win64: the case in a 64-bit Windows (its prefix of its own), where
@@ -612,7 +614,33 @@ upgrade)
             # Its first start takes the earlier choice over as the user's own,
             # as Ok in Options records it.
             user_dir=$(unix_of "$(user_folder APPDATA)\\Pricory")
+            # The browser chosen is one that writes down how it was started.
+            cp "$recorder" "$(unix_of "$browser")"
+            records=$(mktemp -d)
+            export PRICORYTEST_RECORDS="Z:${records//\//\\}"
             start_wizard "$default_folder"
+            # Show in Browser (its button is control 110) starts that browser
+            # with the sample page, and asks nothing.
+            win 30 "$probe" click Pricory 110 >/dev/null || fail "Show in Browser could not be pressed"
+            for _ in $(seq 150); do
+                [ -e "$records/browser" ] && break
+                sleep 0.2
+            done
+            [ -e "$records/browser" ] || fail "Show in Browser did not start the browser chosen with 1.0.0"
+            started=$(head -n 1 "$records/browser")
+            case $started in
+            *"$browser"*file:///*shopper.htm*) ;;
+            *) fail "Show in Browser started: $started" ;;
+            esac
+            if asked=$(win 30 "$probe" message-box Pricory 2); then
+                fail "Show in Browser asked: $asked"
+            fi
+            if win 30 "$probe" wait-window Options 1 >/dev/null 2>&1; then
+                fail "Show in Browser opened the Options dialog"
+            fi
+            ok "Show in Browser started the browser chosen with 1.0.0 and asked nothing: $started"
+            unset PRICORYTEST_RECORDS
+            rm -rf "$records"
             end_wizard
             [ "$(settings_lines "$user_dir/pricory.ini")" = $'[Settings]\nbrowser='"$browser" ] ||
                 fail "the user's pricory.ini after the upgrade: $(settings_lines "$user_dir/pricory.ini")"
