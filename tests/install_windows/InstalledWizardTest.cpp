@@ -118,15 +118,6 @@ void ExpectSameBytes(const std::string& seen, const std::string& wanted) {
     EXPECT_TRUE(seen == wanted) << outside::HexAroundFirstDifference(seen, wanted);
 }
 
-bool ReadOnlyFilesRefuseWrites(const std::string& path) {
-    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return true;
-    ::CloseHandle(file);
-    return false;
-}
-
 // The Windows folder's pages open with the test's fake browser for as long
 // as the object lives, set in the prefix's registry as an installed browser
 // sets itself; what ".htm" named before is put back afterwards.
@@ -637,14 +628,13 @@ TEST_F(InstalledWizardBadInput, AMissingPageSendsTheUserToTheOptions) {
 }
 
 // A read-only "pricory.ini" of the user's is read as any other; the
-// browser's record in it is refused by the system (where it refuses) and the
-// page is shown all the same.
+// browser's record in it is refused, as Windows refuses to write into such a
+// file, and the page is shown all the same.
 TEST_F(InstalledWizardBadInput, AReadOnlySettingsFileStillStartsAndShowsThePage) {
     GiveMainDir(work + "\\nowhere\\");
     GiveUserSettings("[Settings]\r\nmain dir=" + install + "\\\r\n");
     const std::string written = ReadFile(settings);
     ASSERT_TRUE(::SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_READONLY));
-    const bool refused = ReadOnlyFilesRefuseWrites(settings);
     ASSERT_NO_FATAL_FAILURE(Start());
 
     const auto words = ShowInBrowserToTheFake();
@@ -653,12 +643,7 @@ TEST_F(InstalledWizardBadInput, AReadOnlySettingsFileStillStartsAndShowsThePage)
     EXPECT_EQ(ProfileString(launcherSettings, "WWW-BROWSER", "USER SET"), "Y");
     ASSERT_NO_FATAL_FAILURE(NextToTheCode());
     ASSERT_NO_FATAL_FAILURE(CloseByTheCloseBox());
-    if (refused) {
-        EXPECT_EQ(ReadFile(settings), written) << "the read-only file is as it was";
-    } else {
-        EXPECT_EQ(ReadFile(settings), written + "browser=" + text::LowerAscii(browser) + "\r\n")
-            << "the system let the browser's record in; nothing else changed";
-    }
+    EXPECT_EQ(ReadFile(settings), written) << "the read-only file is as it was";
     EXPECT_NE(::GetFileAttributesA(settings.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     ::SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_NORMAL);
 }

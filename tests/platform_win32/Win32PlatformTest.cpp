@@ -230,6 +230,23 @@ TEST_F(ProfileFunctionsTest, AnyScriptIsReadBackExactlyAndAnsiFilesStillRead) {
     EXPECT_EQ(Read("Settings", "browser"), lodz);
 }
 
+// A read-only file is left as it is, on every Windows and every Wine alike
+// (some let an administrator replace it); a hidden one stays hidden.
+TEST_F(ProfileFunctionsTest, AReadOnlyFileIsLeftAsItIsAndAHiddenOneStaysHidden) {
+    const std::string before = "[Settings]\r\nmain dir=C:\\D\\\r\n";
+    WriteFile(file, before);
+    ASSERT_TRUE(::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(profiles.WriteString("Settings", "browser", "b.exe", name));
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_NE(::GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+
+    ASSERT_TRUE(::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(profiles.WriteString("Settings", "browser", "b.exe", name));
+    EXPECT_EQ(ReadFile(file), before + "browser=b.exe\r\n");
+    EXPECT_NE(::GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 // Folders of a caller's own (the tests of the layers above) are named in
 // full, with the defaults file behind the user's as on Linux.
 TEST(ProfileFoldersOnWindows, TheUsersFileComesFirstAndTheDefaultsFillItsGaps) {

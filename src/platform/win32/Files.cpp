@@ -146,6 +146,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return false;
+    // A read-only file is one its owner wants left as it is. Windows refuses
+    // to write into it, and to replace it; not every system a Windows
+    // program runs on refuses the replacing (Wine lets an administrator do
+    // it), so the refusal is made here, the same everywhere.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring temp = target + L".tmp" + std::to_wstring(::GetCurrentProcessId()) +
@@ -157,11 +165,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
                 continue;
             return false;
         }
-        // The file keeps what its attributes say of it: read-only stays
-        // read-only (and the system refuses to replace such a file, as it
-        // refuses to write into it), hidden stays hidden.
-        constexpr DWORD Kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                               FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+        // The file keeps what its attributes say of it: hidden stays hidden.
+        constexpr DWORD Kept =
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
         const bool written = WriteAll(file.get(), contents) && ::FlushFileBuffers(file.get()) &&
                              file.Close() &&
                              (attributes == INVALID_FILE_ATTRIBUTES || (attributes & Kept) == 0 ||
