@@ -35,7 +35,9 @@ seconds_since() {
     awk -v a="$1" -v b="$now" 'BEGIN { printf "%.1f", b - a }'
 }
 
-trap pricory_wine_stop EXIT
+# The second display, of the pass at 192 dots per inch below, goes too.
+main_xvfb=
+trap 'pricory_wine_stop; [ -z "$main_xvfb" ] || kill "$main_xvfb" 2>/dev/null || true' EXIT
 
 if [ ! -e "$WINEPREFIX/.pricory-prefix-ready" ]; then
     echo "== Wine prefix: making $WINEPREFIX"
@@ -145,11 +147,19 @@ echo "== windows tests at 144 dots per inch took $(seconds_since "$step") s"
 
 # The layout once more at 120 and at 192 dots per inch, where the
 # designer's bitmap font has no size of its own and its scalable twin draws
-# the texts. At 192 the wizard is larger than the 1024 x 768 screen, which
-# checks that it then opens at the work area's corner.
+# the texts. At 192 the wizard is wider than the screen, which checks that
+# it then opens at the work area's corner. That screen is a tall one of its
+# own (1024 x 1536): Wine 10 takes a window that covers the whole screen for
+# a full-screen game's, confines the pointer to it and releases it again
+# without end, and the program's message loop never returns from Wine.
+# Windows itself does no such thing.
+main_display=$DISPLAY main_xvfb=$PRICORY_XVFB_PID
 for dpi in 120 192; do
     echo "== windows layout tests at $dpi dots per inch"
     step=$(date +%s.%N)
+    if [ "$dpi" = 192 ]; then
+        pricory_start_xvfb 1024x1536x24
+    fi
     pricory_wine_dpi "$dpi"
     pricory_wine_start_server
     PRICORY_TEST_FITTED_LAYOUT=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" \
@@ -158,6 +168,14 @@ for dpi in 120 192; do
     echo "== windows layout tests at $dpi dots per inch took $(seconds_since "$step") s"
 done
 pricory_wine_dpi 96
+wineserver -k >/dev/null 2>&1 </dev/null || true
+wineserver -w >/dev/null 2>&1 </dev/null || true
+if [ "$PRICORY_XVFB_PID" != "$main_xvfb" ]; then
+    kill "$PRICORY_XVFB_PID" 2>/dev/null || true
+    wait "$PRICORY_XVFB_PID" 2>/dev/null || true
+fi
+export DISPLAY=$main_display
+PRICORY_XVFB_PID=$main_xvfb
 
 # The windows in a high-contrast scheme set as the user sets it, read by a
 # new server: every text in the scheme's colours, the designed colours
