@@ -46,8 +46,15 @@ bool Framed(ControlKind kind) {
 double ScaleFor(int start, int designed, int needed) {
     if (designed <= 0)
         return 0;
+    // In 64 bits: a measure gone wrong may ask for more pixels than an int
+    // holds once scaled, and the caller caps the scale afterwards.
+    const auto span = [&](double scale) {
+        return std::llround((start + designed) * scale) - std::llround(start * scale);
+    };
     double scale = static_cast<double>(needed) / designed;
-    while (Round((start + designed) * scale) - Round(start * scale) < needed)
+    // Rounding both edges loses a pixel at most, and each step gains a
+    // quarter of one: four steps reach it, the rest is a bound.
+    for (int step = 0; step < 8 && span(scale) < needed; ++step)
         scale += 0.25 / designed;
     return scale;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <string>
@@ -215,11 +216,17 @@ TEST(FormFittingTest, ControlsDesignedToOverlapMayGrowOverEachOther) {
 }
 
 TEST(FormFittingTest, AnUnfittableTextStopsAtTheLargestScale) {
-    const FormDescription form = Dialog();
-    TableMeasurer m = Fitting();
-    m.oneLine["Button"] = {100000, 13};
-    const toolkit::FittedForm fitted = FitForm(form, 1.5, m);
-    EXPECT_DOUBLE_EQ(fitted.scale, 6.0);
+    // A long text, and a measure gone wrong whose scaled edges no int holds.
+    for (const int width : {100000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(width);
+        const FormDescription form = Dialog();
+        TableMeasurer m = Fitting();
+        m.oneLine["Button"] = {width, 13};
+        m.oneLine["Check"] = {110, width};
+        const toolkit::FittedForm fitted = FitForm(form, 1.5, m);
+        EXPECT_DOUBLE_EQ(fitted.scale, 6.0);
+        EXPECT_EQ(fitted.clientWidth, 1800);
+    }
 }
 
 } // namespace
