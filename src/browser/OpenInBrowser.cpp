@@ -62,6 +62,15 @@ std::string LauncherCommand(const std::string& path) {
 
 void OpenInBrowser(const std::string& path, toolkit::Application& application, toolkit::Form& owner,
                    toolkit::Form& optionsDialog, const platform::ProfileFiles& profiles) {
+    // A browser would wait on a FIFO for ever, or show a folder's files: what
+    // is no regular file is not handed on. A missing page still is, and the
+    // browser says that it is missing.
+    if (platform::IsThereButNoRegularFile(path)) {
+        application.ShowMessage(
+            owner, "Pricory cannot show the page " + path + ": it is not a regular file.",
+            settings::ProgramTitle, toolkit::MessageIcon::Warning);
+        return;
+    }
     if (BrowserPath.empty())
         DetectBrowser(path, profiles);
 

@@ -11,7 +11,8 @@ namespace browser {
 // and recording the browser first while none is known for this run. With no
 // browser at all the user is sent to the Options dialog, and the desktop's
 // own opener is the last resort. optionsDialog is the window of the Options
-// dialog, where the user chooses a browser.
+// dialog, where the user chooses a browser. Something that is no regular file
+// (a folder, a FIFO, a device) in the file's place is refused with a message.
 void OpenInBrowser(const std::string& path, toolkit::Application& application, toolkit::Form& owner,
                    toolkit::Form& optionsDialog, const platform::ProfileFiles& profiles);
 

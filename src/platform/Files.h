@@ -46,6 +46,9 @@ bool MakeFolders(const std::string& path);
 // Copies from to to, replacing an existing to. On Linux the copy replaces it
 // as a whole, so one that fails half-way leaves an older file as it was; on
 // Windows it is the system's own copy (CopyFileW), which does that itself.
+// Only a regular file (or a link to one) is copied: a folder, a FIFO, a
+// device or a pipe in from's place is refused at once, never waited on, and
+// why is left for LastFileErrorText.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
 
 // Writes contents to path through a temporary file beside it, so readers see
@@ -67,12 +70,17 @@ struct FileRead {
 };
 
 // Reads path when it is (or links to) a regular file of at most maxSize
-// bytes. Never waits on a FIFO or a device.
+// bytes. Never waits on a FIFO, a device or a pipe.
 [[nodiscard]] FileRead ReadRegularFile(const std::string& path, std::size_t maxSize);
 
 // Whether path names a file that is there (or a link to one): not a folder,
 // not nothing.
 [[nodiscard]] bool IsExistingFile(const std::string& path);
+
+// Whether something is at path (a link followed) that is not a regular file:
+// a folder, a FIFO, a device, a pipe. Found without reading from it, so
+// without waiting; false for a regular file and for nothing there.
+[[nodiscard]] bool IsThereButNoRegularFile(const std::string& path);
 
 // The whole content of a regular file; nothing when it cannot be read.
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path);

@@ -172,6 +172,49 @@ TEST_F(LauncherTest, AMissingLauncherOrOpenerIsNotReported) {
     EXPECT_FALSE(AnythingStarted());
 }
 
+// A sample page that is no regular file is not handed to any browser, which
+// would wait on a FIFO for ever or show a folder's listing: the user is told,
+// at once, and nothing is looked up, recorded or started.
+TEST_F(LauncherTest, APageThatIsNoRegularFileIsRefusedWithAMessage) {
+    ShowMain();
+    const struct {
+        const char* name;
+        testsupport::NoRegularFile what;
+    } cases[] = {
+        {"a folder", testsupport::NoRegularFile::Folder},
+        {"a FIFO", testsupport::NoRegularFile::Fifo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string page = dir.path() + testsupport::Separator() + c.name + ".htm";
+        if (!testsupport::MakeNoRegularFile(c.what, page))
+            continue; // not on this system
+        ClearRecords();
+        browser::BrowserPath.clear();
+        std::vector<testsupport::MessageSeen> seen;
+        ui->AnswerNextMessage([&](const testsupport::MessageSeen& box) {
+            seen.push_back(box);
+            // Where no browser was found for it, the Options dialog follows.
+            if (box.text.starts_with("Pricory cannot locate your browser"))
+                ui->AnswerNextWindow(
+                    [&](const std::string&) { ClickIn(options::names::ButtonCancel); });
+        });
+        mainWindow->OpenInBrowser(page);
+        ASSERT_EQ(seen.size(), 1u) << "told once";
+        EXPECT_EQ(seen[0].text,
+                  "Pricory cannot show the page " + page + ": it is not a regular file.");
+        EXPECT_EQ(seen[0].caption, "Pricory");
+        EXPECT_EQ(seen[0].icon, testsupport::BoxIcon::Warning);
+        EXPECT_FALSE(ui->AnyModalOpen()) << "no Options dialog";
+        ui->Pause(200);
+        EXPECT_FALSE(AnythingStarted());
+        EXPECT_EQ(browser::BrowserPath, "") << "nothing looked up";
+        EXPECT_EQ(Settings("pricory.ini"), "(none)");
+        EXPECT_EQ(Settings("navrun.ini"), "(none)");
+    }
+    EXPECT_TRUE(MainVisible());
+}
+
 struct CommandCase {
     const char* path;
     const char* command;

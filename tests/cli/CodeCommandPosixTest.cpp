@@ -3,9 +3,12 @@
 #include "support/CrLfLines.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 using testsupport::Exists;
 using testsupport::ReadFile;
@@ -196,6 +199,53 @@ TEST_F(PricoryCode, AnAdFolderThatCannotBeFilledIsToldWithStatusThree) {
                                        ": File exists\n"))
         << unmade.err;
     EXPECT_EQ(ReadFile(dir / "blocked"), "a file");
+}
+
+// What stands where a data file should be and is no regular file is refused
+// at once, each told by its name and why; the code is printed all the same.
+// A FIFO, which a plain open() waits on for ever, kept the tool from ever
+// ending: killed after a few seconds, the run fails the test.
+TEST_F(PricoryCode, WhatIsNoRegularFileInADataFilesPlaceIsToldAtOnceWithStatusThree) {
+    GiveDataFiles(dir / "data");
+    GiveMainDir(dir / "data/");
+    const auto good = Run({"--custom", "--home", "http://www.example.com/"});
+    ASSERT_EQ(good.exitStatus, 0) << good.err;
+    const struct {
+        const char* name;
+        std::function<void(const std::string& path)> make; // at sa.dat's place
+        const char* why;
+    } cases[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "Is a FIFO, not a regular file"},
+        {"a link to a FIFO",
+         [&](const std::string& path) {
+             ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+             std::filesystem::create_symlink(dir / "fifo", path);
+         },
+         "Is a FIFO, not a regular file"},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "Is a directory"},
+        {"a device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "Is a device, not a regular file"},
+    };
+    timeoutSeconds = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "data/sa.dat");
+        std::filesystem::remove_all(dir / "fifo");
+        c.make(dir / "data/sa.dat");
+        WriteFile(userAdFolder + "/shopperad.htm", "an older copy");
+        const auto start = std::chrono::steady_clock::now();
+        const auto refused = Run({"--custom", "--home", "http://www.example.com/"});
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(refused.exitStatus, 3) << "-1: killed, since it never ended";
+        EXPECT_EQ(refused.out, good.out);
+        EXPECT_EQ(refused.err, "pricory-code: cannot copy " + (dir / "data/sa.dat") + " to " +
+                                   userAdFolder + "/shopperad.htm: " + c.why + "\n");
+        EXPECT_EQ(ReadFile(userAdFolder + "/shopperad.htm"), "an older copy");
+        EXPECT_EQ(ReadFile(userAdFolder + "/banner.gif"), "banner") << "the other copy is made";
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/WindowsFolder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -212,6 +213,52 @@ TEST_F(PricoryCode, AMissingDataFileIsToldWithStatusThree) {
     EXPECT_GT(missing.err.size(), told.size() + 2) << "the system's reason follows";
     EXPECT_FALSE(IsThere(adFolder + "\\shopperad.htm"));
     EXPECT_EQ(ReadFile(adFolder + "\\banner.gif"), "banner") << "the other copy is made";
+}
+
+// What stands where a data file should be and is no regular file is refused
+// at once, told by its name and why; the code is printed all the same. A
+// named pipe whose other end never writes kept CopyFileW waiting for ever:
+// killed after a few seconds, the run fails the test.
+TEST_F(PricoryCode, WhatIsNoRegularFileInADataFilesPlaceIsToldAtOnceWithStatusThree) {
+    GiveDataFiles(data);
+    GiveMainDir(data + "\\");
+    const auto good = RunCustom();
+    ASSERT_EQ(good.exitStatus, 0) << good.err;
+    timeoutSeconds = 10;
+
+    ::DeleteFileA((data + "\\sa.dat").c_str());
+    ASSERT_TRUE(::CreateDirectoryA((data + "\\sa.dat").c_str(), nullptr));
+    WriteFile(adFolder + "\\shopperad.htm", "an older copy");
+    auto start = std::chrono::steady_clock::now();
+    const auto folder = RunCustom();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(folder.exitStatus, 3);
+    EXPECT_EQ(folder.out, good.out);
+    EXPECT_EQ(folder.err, "pricory-code: cannot copy " + data + "\\sa.dat to " + adFolder +
+                              "\\shopperad.htm: " +
+                              testsupport::SystemWords(testsupport::FileFailure::IsAFolder) +
+                              "\r\n");
+    EXPECT_EQ(ReadFile(adFolder + "\\shopperad.htm"), "an older copy");
+
+    // The data files in a folder of pipes: the ad page a pipe, the banner
+    // nothing at all.
+    const std::string pipes = "\\\\.\\pipe\\pricorytest-" + std::to_string(::GetCurrentProcessId());
+    const HANDLE pipe = ::CreateNamedPipeA((pipes + "\\sa.dat").c_str(), PIPE_ACCESS_DUPLEX,
+                                           PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    start = std::chrono::steady_clock::now();
+    const auto piped = RunCustom({"--main-dir", pipes});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ::DisconnectNamedPipe(pipe);
+    ::CloseHandle(pipe);
+    EXPECT_EQ(piped.exitStatus, 3) << "-1: killed, since it never ended";
+    EXPECT_EQ(piped.out, good.out);
+    EXPECT_TRUE(piped.err.starts_with("pricory-code: cannot copy " + pipes + "\\sa.dat to " +
+                                      adFolder +
+                                      "\\shopperad.htm: Is a pipe, not a regular file\r\n"))
+        << piped.err;
+    EXPECT_EQ(std::count(piped.err.begin(), piped.err.end(), '\n'), 2) << piped.err;
+    EXPECT_EQ(ReadFile(adFolder + "\\shopperad.htm"), "an older copy");
 }
 
 // The profile functions read a read-only file as any other.

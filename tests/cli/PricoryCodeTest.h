@@ -26,6 +26,8 @@ protected:
     // Where Windows keeps the user's own settings and files.
     std::string appData = dir / "Roaming";
     std::string localAppData = dir / "Local";
+    // Killed after that, so that a run that hangs fails the test.
+    int timeoutSeconds = 60;
 
     // Started through the wide functions, as Windows' shell starts programs:
     // args are UTF-8. Elsewhere the same as Run.
@@ -44,6 +46,7 @@ protected:
                    {"APPDATA", appData},
                    {"LOCALAPPDATA", localAppData}};
         run.workingDir = std::move(workingDir);
+        run.timeoutSeconds = timeoutSeconds;
         return testsupport::RunProgram(run);
     }
     void GiveDataFiles(const std::string& folder) {

@@ -4,9 +4,11 @@
 #include "help/HelpFile.h"
 #include "support/Driver.h"
 #include "support/Layout.h"
+#include "support/SystemRules.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 
 using testsupport::Key;
@@ -223,6 +225,26 @@ TEST_F(HelpViewerTest, TellsOfAMissingFileOrTopicInsideTheViewer) {
     testsupport::WriteFile(helpFile, "Only a comment.\n");
     viewer.Show(helpFile + ">proc1", 1);
     EXPECT_EQ(ShownText(), "The help file \"" + helpFile + "\" has no topic 1.");
+}
+
+// A help file that is no regular file cannot be opened, and is not waited
+// on: a folder, and a FIFO where the system has them.
+TEST_F(HelpViewerTest, AHelpFileThatIsNoRegularFileCannotBeOpened) {
+    for (const auto what : {testsupport::NoRegularFile::Folder, testsupport::NoRegularFile::Fifo}) {
+        const std::string file =
+            dir / (what == testsupport::NoRegularFile::Folder ? "folder.hlp" : "fifo.hlp");
+        if (!testsupport::MakeNoRegularFile(what, file))
+            continue; // not on this system
+        // Lets a stuck open() return after a while, so that it fails by its time.
+        // Only the writer, once its grace is over, lets a stuck open() return.
+        constexpr auto grace = std::chrono::seconds(5);
+        const testsupport::FifoWriters writers{file, grace};
+        const auto start = std::chrono::steady_clock::now();
+        viewer.Show(file + ">proc1", 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, grace) << file << " was waited on";
+        EXPECT_TRUE(ShownOnScreen()) << file;
+        EXPECT_EQ(ShownText(), "The help file \"" + file + "\" could not be opened.");
+    }
 }
 
 TEST_F(HelpViewerTest, ShowsWhatCannotBeDecodedAsReplacementCharacters) {

@@ -5,6 +5,7 @@
 #include "platform/Programs.h"
 #include "platform/RunningMark.h"
 #include "support/HttpHandler.h"
+#include "support/SystemRules.h"
 #include "support/TempDir.h"
 #include "support/win32/Records.h"
 #include "systemlibrary/SystemLibrary.h"
@@ -13,8 +14,11 @@
 #include <aclapi.h>
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <thread>
 #include <windows.h>
@@ -352,6 +356,120 @@ TEST(FilesOnWindows, OnlyRegularFilesAreRead) {
     EXPECT_EQ(platform::ReadRegularFile("NUL", 100).result, Result::Unusable) << "a device";
     EXPECT_EQ(platform::ReadWholeFile(In(dir, "small.ini")), "[A]\r\n");
 }
+
+// A named pipe of the test's own whose other end never writes: CopyFileW
+// opens it as it opens a file and waits for its data for ever.
+class PipeServer {
+public:
+    explicit PipeServer(const std::string& name) {
+        for (HANDLE& instance : instances_)
+            instance = ::CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                          PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+    }
+    PipeServer(const PipeServer&) = delete;
+    PipeServer& operator=(const PipeServer&) = delete;
+    ~PipeServer() { Close(); }
+    [[nodiscard]] bool Listening() const {
+        return std::none_of(std::begin(instances_), std::end(instances_),
+                            [](HANDLE h) { return h == INVALID_HANDLE_VALUE; });
+    }
+    // Its end gone, a reader waiting on the pipe gets an error and returns.
+    void Close() {
+        for (HANDLE& instance : instances_) {
+            if (instance != INVALID_HANDLE_VALUE) {
+                ::DisconnectNamedPipe(instance);
+                ::CloseHandle(instance);
+            }
+            instance = INVALID_HANDLE_VALUE;
+        }
+    }
+
+private:
+    // One for each opening of it: the copy, the two reads and the look.
+    HANDLE instances_[4] = {};
+};
+
+// What may stand where a data file ("sa.dat", "b.dat", "shopper.htm", the
+// help file) should be and is no regular file. make returns its name.
+struct NoRegularFileCase {
+    const char* name;
+    std::function<std::string(const TempDir& dir, std::unique_ptr<PipeServer>& pipe)> make;
+    std::string why; // the reason LastFileErrorText gives
+};
+
+// Named in the test's report by its name, not its bytes.
+void PrintTo(const NoRegularFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const NoRegularFileCase NoRegularFileCases[] = {
+    {"Folder",
+     [](const TempDir& dir, auto&) {
+         EXPECT_TRUE(::CreateDirectoryA(In(dir, "sa.dat").c_str(), nullptr));
+         return In(dir, "sa.dat");
+     },
+     testsupport::SystemWords(testsupport::FileFailure::IsAFolder)},
+    {"DeviceName", [](const TempDir&, auto&) { return std::string{"NUL"}; },
+     "Is a device, not a regular file"},
+    {"DevicePath", [](const TempDir&, auto&) { return std::string{"\\\\.\\NUL"}; },
+     "Is a device, not a regular file"},
+    {"NamedPipe",
+     [](const TempDir&, auto& pipe) {
+         const std::string name =
+             "\\\\.\\pipe\\pricorytest-" + std::to_string(::GetCurrentProcessId()) + "\\sa.dat";
+         pipe = std::make_unique<PipeServer>(name);
+         EXPECT_TRUE(pipe->Listening());
+         return name;
+     },
+     "Is a pipe, not a regular file"},
+};
+
+class NoRegularFile : public ::testing::TestWithParam<NoRegularFileCase> {};
+
+// Refused at once by the copy and by the reads alike, with the reason told;
+// an older copy stays as it was. A copy that waits fails the test: the pipe's
+// other end goes after a few seconds, which lets it return.
+TEST_P(NoRegularFile, IsRefusedAtOnceByTheCopyAndTheReads) {
+    const TempDir dir;
+    const std::string older = In(dir, "shopperad.htm");
+    WriteFile(older, "an older copy");
+    std::unique_ptr<PipeServer> pipe;
+    const std::string from = GetParam().make(dir, pipe);
+
+    bool copied = true;
+    std::string why;
+    platform::FileRead read{platform::FileRead::Result::Read, "not read"};
+    std::optional<std::string> whole = "not read";
+    bool seen = false;
+    auto done = std::async(std::launch::async, [&] {
+        copied = platform::CopyFileReplacing(from, older);
+        why = platform::LastFileErrorText();
+        read = platform::ReadRegularFile(from, 1 << 20);
+        whole = platform::ReadWholeFile(from);
+        seen = platform::IsThereButNoRegularFile(from);
+    });
+    const bool inTime = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!inTime && pipe)
+        pipe->Close();
+    done.get();
+    ASSERT_TRUE(inTime) << "it waited";
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(why, GetParam().why);
+    EXPECT_EQ(read.result, platform::FileRead::Result::Unusable);
+    EXPECT_EQ(whole, std::nullopt);
+    EXPECT_TRUE(seen) << "Show in Browser refuses it too";
+    EXPECT_EQ(ReadFile(older), "an older copy");
+}
+
+TEST(FilesOnWindows, ARegularFileOrNothingIsNoneOfThose) {
+    const TempDir dir;
+    WriteFile(In(dir, "shopper.htm"), "page");
+    for (const char* name : {"shopper.htm", "missing.htm", "gone\\shopper.htm"})
+        EXPECT_FALSE(platform::IsThereButNoRegularFile(In(dir, name))) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FilesOnWindows, NoRegularFile, ::testing::ValuesIn(NoRegularFileCases),
+                         [](const auto& info) { return std::string{info.param.name}; });
 
 // The ad folder is the user's own, whatever the install folder.
 TEST(FilesOnWindows, TheAdFolderIsInLocalAppData) {

@@ -3,12 +3,14 @@
 #include "browser/BrowserPath.h"
 #include "help/HelpViewer.h"
 #include "options/OptionsNames.h"
+#include "platform/AdFolder.h"
 #include "settings/Settings.h"
 #include "support/Driver.h"
 #include "support/SystemRules.h"
 #include "support/TempDir.h"
 #include "wizard/WizardNames.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -277,6 +279,49 @@ TEST_F(StartupTest, NoBrowserIsTakenFromTheDefaultsOrForAFileThatIsNotThere) {
         EXPECT_EQ(first ? RunWith(steps) : RunAgainWith(steps), 0);
         first = false;
     }
+}
+
+// The wizard's rule for the ad folder holds: the code is given and the failed
+// copy shows only by its effect. A FIFO in the ad page's place, which a plain
+// open() waits on for ever, froze the window at Next; it is refused at once.
+// Where the system has no FIFOs, a folder stands there.
+TEST_F(StartupTest, NextWithNoRegularFileForTheAdPageStillShowsTheCodeAtOnce) {
+    const testsupport::ScopedEnv dataHome{"XDG_DATA_HOME", (dir / "data-home").c_str()};
+    const std::string localAppData = dir.path() + Separator() + "Local";
+    const testsupport::ScopedEnv local{"LOCALAPPDATA", localAppData.c_str()};
+    const std::string data = dir.path() + Separator() + "data";
+    std::filesystem::create_directories(data);
+    const std::string adPage = data + Separator() + "sa.dat";
+    const bool fifo = testsupport::MakeNoRegularFile(testsupport::NoRegularFile::Fifo, adPage);
+    ASSERT_TRUE(fifo || testsupport::MakeNoRegularFile(testsupport::NoRegularFile::Folder, adPage));
+    testsupport::WriteFile(data + Separator() + "b.dat", "banner");
+    GiveMainDir(data + Separator());
+    // Lets a stuck copy return after a while, so that it fails by its time:
+    // only the writer, once its grace is over, lets it return.
+    constexpr auto grace = std::chrono::seconds(5);
+    const testsupport::FifoWriters writers{adPage, grace};
+    std::string adFolder;
+    std::chrono::steady_clock::duration took{};
+    const int status = RunWith([&] {
+        adFolder = platform::AdFolderLevels(settings::MainDir).back();
+        ui->Click(wizard::names::Window, wizard::names::CheckWantCustom);
+        ui->TypeInto(wizard::names::Window, wizard::names::EditShopURL, "http://www.example.com/");
+        const auto start = std::chrono::steady_clock::now();
+        ui->Click(wizard::names::Window, wizard::names::ButtonNext);
+        took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(ui->ShownPage(wizard::names::Window, wizard::names::Pages),
+                  wizard::names::PageCode);
+        const auto code = ui->Control(wizard::names::Window, wizard::names::MemoShopCode);
+        ASSERT_TRUE(code);
+        EXPECT_NE(code->text.find("value=\"http://www.example.com/\""), std::string::npos)
+            << code->text;
+        EXPECT_FALSE(ui->AnyModalOpen()) << "the failure shows only by its effect";
+        ui->Click(wizard::names::Window, wizard::names::ButtonClose);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(took, grace) << "Next waited on the " << (fifo ? "FIFO" : "folder");
+    EXPECT_FALSE(std::filesystem::exists(adFolder + Separator() + "shopperad.htm"));
+    EXPECT_EQ(testsupport::ReadFile(adFolder + Separator() + "banner.gif"), "banner");
 }
 
 TEST_F(StartupTest, AnErrorWhileStartingIsShownAndTheProgramStillEndsWithZero) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
 
 // The few things the suites expect differently on each system, written out
@@ -39,5 +41,31 @@ enum class FileFailure {
     NoParent,     // the folder above a folder to make is missing
 };
 [[nodiscard]] std::string SystemWords(FileFailure failure);
+
+// What can stand where a data file should be and is no regular file.
+enum class NoRegularFile {
+    Folder, // on every system
+    // Where the system has FIFOs: an open() that is not told not to wait
+    // waits on one until a writer comes, which here is never.
+    Fifo,
+};
+// Makes one at path; false where this system has no such thing.
+[[nodiscard]] bool MakeNoRegularFile(NoRegularFile what, const std::string& path);
+
+// While it lives, a writer comes and goes at the FIFO at path again and again
+// once the grace is over, so that an open() or read() stuck on it returns and
+// a test of something that must never wait there fails by its time instead of
+// hanging. Nothing where the system has no FIFOs.
+class FifoWriters {
+public:
+    FifoWriters(std::string path, std::chrono::milliseconds grace);
+    FifoWriters(const FifoWriters&) = delete;
+    FifoWriters& operator=(const FifoWriters&) = delete;
+    ~FifoWriters();
+
+private:
+    struct Writing;
+    std::unique_ptr<Writing> writing_;
+};
 
 } // namespace testsupport

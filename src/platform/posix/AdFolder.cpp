@@ -1,5 +1,6 @@
 #include "platform/AdFolder.h"
 
+#include "platform/NoRegularFile.h"
 #include "platform/posix/HomeFolder.h"
 
 #include <cerrno>
@@ -38,7 +39,10 @@ std::vector<std::string> AdFolderLevels(std::string_view) {
 }
 
 std::string LastFileErrorText() {
-    return std::strerror(errno);
+    const int error = errno;
+    if (const auto what = NoRegularFileOfCode(static_cast<unsigned long>(error)))
+        return std::string{NoRegularFileWords(*what)};
+    return std::strerror(error);
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/NoRegularFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -92,6 +94,44 @@ std::optional<std::string> FollowLinks(std::string path) {
         path = target->front() == '/' ? *target : DirName(path) + "/" + *target;
     }
     return std::nullopt;
+}
+
+// Whether st is a regular file's; if not, why is left in errno for the
+// caller who tells it.
+bool IsRegular(const struct stat& st) {
+    if (S_ISREG(st.st_mode))
+        return true;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+    } else {
+        const NoRegularFile what = S_ISFIFO(st.st_mode)   ? NoRegularFile::Fifo
+                                   : S_ISSOCK(st.st_mode) ? NoRegularFile::Socket
+                                                          : NoRegularFile::Device;
+        errno = static_cast<int>(NoRegularFileCode(what));
+    }
+    return false;
+}
+
+// The regular file at path (or at the end of its links) opened for reading,
+// its status in st; -1 for anything else, with why in errno. Never waits:
+// what is no regular file is not opened at all (a FIFO with no writer keeps
+// a plain open() waiting for ever, and opening a device may do something),
+// and what is opened is opened without waiting and looked at again, in case
+// something else has taken the name meanwhile.
+int OpenRegularFile(const std::string& path, struct stat& st) {
+    if (::stat(path.c_str(), &st) != 0 || !IsRegular(st))
+        return -1;
+    // O_NONBLOCK changes nothing for the reads of a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !IsRegular(st)) {
+        const int why = errno;
+        ::close(fd);
+        errno = why;
+        return -1;
+    }
+    return fd;
 }
 
 // A new file beside path that nobody else can have opened; created with the
@@ -187,14 +227,10 @@ std::vector<std::string> FolderAndItsParents(std::string_view folder) {
 }
 
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
-    Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat st = {};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
+    Fd in{OpenRegularFile(from, st)};
+    if (in.get() < 0)
         return false;
-    if (!S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return false;
-    }
     return ReplaceThroughTemporary(to, st.st_mode & 07777, [&](int out) {
         char buffer[65536];
         for (;;) {
@@ -219,10 +255,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
     std::optional<mode_t> mode;
     struct stat st = {};
     if (::stat(target->c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
-            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        if (!IsRegular(st))
             return false;
-        }
         mode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
         return false;
@@ -231,20 +265,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
 }
 
 FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
-    // Without O_NONBLOCK a FIFO with no writer, or a device, keeps open()
-    // waiting for ever. The type and size are taken from what was opened, so
-    // nothing can be swapped in between a check and the read.
-    Fd in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    // The size is taken from what was opened, so nothing can be swapped in
+    // between the check and the read.
+    struct stat st = {};
+    Fd in{OpenRegularFile(path, st)};
     if (in.get() < 0)
         return {errno == ENOENT ? FileRead::Result::Missing : FileRead::Result::Unusable, {}};
-    struct stat st = {};
-    if (::fstat(in.get(), &st) != 0)
-        return {FileRead::Result::Unusable, {}};
-    // Left in errno for a caller that tells why the file is not used.
-    if (!S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return {FileRead::Result::Unusable, {}};
-    }
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxSize) {
         errno = EFBIG;
         return {FileRead::Result::Unusable, {}};
@@ -271,6 +297,11 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
 bool IsExistingFile(const std::string& path) {
     struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsThereButNoRegularFile(const std::string& path) {
+    struct stat st = {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 std::string FolderSettingAsPrefix(std::string folder) {

@@ -1,6 +1,7 @@
 #include "platform/AdFolder.h"
 
 #include "platform/Files.h"
+#include "platform/NoRegularFile.h"
 #include "platform/win32/UserFolders.h"
 
 #include <windows.h>
@@ -21,6 +22,8 @@ std::vector<std::string> AdFolderLevels(std::string_view mainDir) {
 
 std::string LastFileErrorText() {
     const DWORD error = ::GetLastError();
+    if (const auto what = NoRegularFileOfCode(error))
+        return std::string{NoRegularFileWords(*what)};
     char* text = nullptr;
     const DWORD length = ::FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

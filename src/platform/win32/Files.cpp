@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/NoRegularFile.h"
 #include "platform/win32/WideText.h"
 
 #include <algorithm>
@@ -56,6 +57,23 @@ std::wstring WidePath(const std::string& path) {
 DWORD AttributesOf(const std::string& path) {
     const std::wstring wide = WidePath(path);
     return wide.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(wide.c_str());
+}
+
+// Whether the file opened is a file on a disk; if not, why is left as the
+// last error for the caller who tells it. A name such as "NUL" or
+// "CON" opens a device, and "\\.\pipe\..." a pipe, which a read waits on
+// until its other end writes.
+bool IsDiskFile(HANDLE file) {
+    switch (::GetFileType(file)) {
+    case FILE_TYPE_DISK:
+        return true;
+    case FILE_TYPE_PIPE:
+        ::SetLastError(NoRegularFileCode(NoRegularFile::Pipe));
+        return false;
+    default:
+        ::SetLastError(NoRegularFileCode(NoRegularFile::Device));
+        return false;
+    }
 }
 
 } // namespace
@@ -135,8 +153,24 @@ std::vector<std::string> FolderAndItsParents(std::string_view folder) {
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
     const std::wstring source = WidePath(from);
     const std::wstring target = WidePath(to);
-    return !source.empty() && !target.empty() &&
-           ::CopyFileW(source.c_str(), target.c_str(), FALSE) != 0;
+    if (source.empty() || target.empty())
+        return false;
+    // CopyFileW copies whatever the name opens: from a pipe whose other end
+    // never writes it waits for ever, and "NUL" gives an empty file. The
+    // source is opened first and copied only when it is a file on a disk,
+    // held meanwhile without sharing its writing or its deletion, so that
+    // nothing else takes its name before CopyFileW opens it. A folder is told
+    // as CopyFileW tells it.
+    const DWORD attributes = ::GetFileAttributesW(source.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    const Handle held{::CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    if (!held.valid() || !IsDiskFile(held.get()))
+        return false;
+    return ::CopyFileW(source.c_str(), target.c_str(), FALSE) != 0;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents) {
@@ -202,8 +236,8 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
     }
     // A device name ("CON", "NUL", a pipe) opens too, and would never end.
     LARGE_INTEGER size{};
-    if (::GetFileType(in.get()) != FILE_TYPE_DISK || !::GetFileSizeEx(in.get(), &size) ||
-        size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > maxSize)
+    if (!IsDiskFile(in.get()) || !::GetFileSizeEx(in.get(), &size) || size.QuadPart < 0 ||
+        static_cast<unsigned long long>(size.QuadPart) > maxSize)
         return {FileRead::Result::Unusable, {}};
     std::string contents;
     contents.reserve(static_cast<std::size_t>(size.QuadPart));
@@ -231,6 +265,22 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
 bool IsExistingFile(const std::string& path) {
     const DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool IsThereButNoRegularFile(const std::string& path) {
+    const std::wstring wide = WidePath(path);
+    if (wide.empty())
+        return false;
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return true;
+    // Opened to ask what it is, not to read it: a device or a pipe says so
+    // only once opened (a pipe may have no attributes to ask for). What
+    // cannot be opened is missing, or may still be a file.
+    const Handle opened{::CreateFileW(wide.c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    return opened.valid() && ::GetFileType(opened.get()) != FILE_TYPE_DISK;
 }
 
 std::string FolderSettingAsPrefix(std::string folder) {

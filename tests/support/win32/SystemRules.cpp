@@ -65,4 +65,21 @@ std::string SystemWords(FileFailure failure) {
     return "(unknown failure)";
 }
 
+bool MakeNoRegularFile(NoRegularFile what, const std::string& path) {
+    switch (what) {
+    case NoRegularFile::Folder:
+        return ::CreateDirectoryA(path.c_str(), nullptr) != 0;
+    case NoRegularFile::Fifo:
+        return false;
+    }
+    return false;
+}
+
+// Windows has no FIFOs that a name on a disk could stand for.
+struct FifoWriters::Writing {};
+
+FifoWriters::FifoWriters(std::string, std::chrono::milliseconds) {}
+
+FifoWriters::~FifoWriters() = default;
+
 } // namespace testsupport
