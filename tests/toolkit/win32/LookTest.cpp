@@ -291,8 +291,10 @@ void ExpectTextsInTheScheme(HWND top, const std::string& where,
         std::string file =
             std::string{::testing::UnitTest::GetInstance()->current_test_info()->name()} + "-" +
             where;
-        std::replace_if(
-            file.begin(), file.end(), [](char c) { return c == ' ' || c == '/'; }, '-');
+        const auto outOfAName = [](char c) {
+            return c == ' ' || c == '/';
+        };
+        std::replace_if(file.begin(), file.end(), outOfAName, '-');
         picture.Save(std::string{folder} + "/" + file + ".ppm");
     }
     const toolkit::SchemeColors scheme = SystemScheme();
