@@ -12,11 +12,15 @@ PRICORY_RUN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libglib2.0-d
 # weston is the Wayland compositor the tests show the wizard on (headless);
 # lintian, appstream (appstreamcli) and groff-base check the package, its
 # metadata and its manual pages; python3-pyatspi, at-spi2-core and dbus-daemon
-# let a test read the wizard as a screen reader does; shellcheck checks the
-# scripts.
+# let a test read the wizard as a screen reader does; orca with
+# speech-dispatcher and espeak-ng (speaking into ALSA's null device, which
+# libasound2 brings), under the small window manager openbox, lets a test
+# listen to what a screen reader says (xprop, from x11-utils above, tells when
+# openbox is up); shellcheck checks the scripts.
 PRICORY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
     imagemagick chromium nodejs clang clang-format libclang-rt-dev libx11-dev dpkg-dev lintian
     weston appstream groff-base man-db python3-pyatspi at-spi2-core dbus-daemon
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox
     shellcheck)
 # Only for the Windows part of the test command (scripts/test-windows.sh),
 # which adds the i386 architecture that wine32 needs first; nsis makes the

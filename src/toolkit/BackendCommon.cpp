@@ -37,6 +37,12 @@ void CheckDescription(const FormDescription& description) {
                                             " is no control with a text of this window");
         }
     }
+    for (const std::string& introducing : description.introducedBy) {
+        const auto found = described.find(introducing);
+        if (found == described.end() || !HasNamingText(found->second))
+            throw std::invalid_argument(form + ": " + introducing +
+                                        " is no control with a text of this window");
+    }
 }
 
 ControlsByContainer ChildrenInTabOrder(const std::vector<ControlDescription>& controls) {

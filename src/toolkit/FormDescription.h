@@ -96,6 +96,11 @@ struct FormDescription {
     int fontPixels = 11;                       // of DesignersFont, at 96 dots per inch
     TextEncoding texts = TextEncoding::System; // its caption and every control's
     std::vector<ControlDescription> controls;
+    // The labels whose texts tell a newcomer what the window is for: a
+    // screen reader reads them, in this order, as the window's description
+    // when the window first opens, and not again each time the user comes
+    // back to it from a message or another window.
+    std::vector<std::string> introducedBy;
 };
 
 } // namespace toolkit

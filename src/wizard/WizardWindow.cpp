@@ -95,14 +95,20 @@ void WizardWindow::ButtonNextClick() {
         EditShopURL.SetFocus();
         return;
     }
+    // The code is set and selected (for Ctrl+C) while its page is still
+    // hidden, and the keyboard put in the box last: a screen reader then
+    // announces the box by its name and role and reads the code only when
+    // asked. Selected once the box has the keyboard, its whole text would
+    // reach the reader first and be read out in full.
     MemoShopCode.SetText(std::get<shopcode::ShopCode>(result).text);
+    MemoShopCode.SelectAll();
     Window.SetHelpContext(PageCode.HelpContext());
-    Pages.SetActivePage(PageCode);
-    ButtonNext.SetEnabled(false);
     ButtonBack.SetEnabled(true);
-    // The code is what the new page is about: a screen reader tells it, and
-    // the whole text is selected for Ctrl+C.
+    Pages.SetActivePage(PageCode);
     MemoShopCode.SetFocus();
+    // Once the box has the keyboard: a disabled Next that still had it would
+    // hand it on by itself.
+    ButtonNext.SetEnabled(false);
 }
 
 void WizardWindow::ButtonBackClick() {

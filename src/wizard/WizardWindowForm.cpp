@@ -152,8 +152,10 @@ toolkit::FormDescription WizardWindowDescription() {
                  .container = names::GroupBuild,
                  .bounds = {18, 310, 607, 69},
                  .tabOrder = 7,
-                 // Not the group box around it: the panel is about its heading.
-                 .labelledBy = names::LabelPartners},
+                 // Not the group box around it: the panel is about its heading,
+                 // and its text is what it says, not loose text of the page.
+                 .labelledBy = names::LabelPartners,
+                 .describedBy = names::LabelPartnersContact},
                 {.kind = ControlKind::Label,
                  .name = names::LabelPartners,
                  .container = names::PanelPartners,
@@ -264,6 +266,9 @@ toolkit::FormDescription WizardWindowDescription() {
                  .tabOrder = 0,
                  .text = "Next &>"},
             },
+        // What the wizard is for, which a newcomer needs before the first
+        // box; not the promotion.
+        .introducedBy = {names::LabelIntro, names::LabelCustomize},
     };
 }
 

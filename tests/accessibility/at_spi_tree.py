@@ -131,13 +131,22 @@ def expect_focus(app, role, name, when):
         print("  the focus is on", role_of(f) + ": " + f.name if f else "nothing")
 
 
-LABEL8 = ("label: If your website gets at least 250,000 page views per month, please contact "
-          "us at partners@gleanix.com to find out how you can earn cash by placing our "
-          "comparison shopper on your site.")
 STYLE = "Style of Comparsion Shopper (Click the Show in Browser button for details):"
+# Told as the description of the window and of its first page's group
+# while the window first opens (readers tell one or the other): what a
+# newcomer needs of the page, and not the promotion.
+INTRODUCTION = ("Our comparison shopper makes it easy for visitors to your website to find the "
+                "best values on a wide variety of products, including books, music, electronics, "
+                "computer hardware and software, and much more. You can customize the comparison "
+                "shopper so it appears to be an integral part of your website--with your site's "
+                "name, links to your home page, and even your logo.")
+PARTNERS_TEXT = ("If your website gets at least 250,000 page views per month, please contact "
+                 "us at partners@gleanix.com to find out how you can earn cash by placing our "
+                 "comparison shopper on your site.")
+LABEL8 = "label: " + PARTNERS_TEXT
 MAIN_WINDOW = [
-    "frame: Pricory",
-    "  panel: Build Your Comparison Shopper",
+    "frame: Pricory  [" + INTRODUCTION + "]",
+    "  panel: Build Your Comparison Shopper  [" + INTRODUCTION + "]",
     "    label: Our comparison shopper makes it easy for visitors to your website to find the "
     "best values on a wide variety of products, including books, music, electronics, computer "
     "hardware and software, and much more. ",
@@ -146,8 +155,9 @@ MAIN_WINDOW = [
     "    label: A Comparison shopping service adds interest and value to your website -- giving "
     "your visitors a reason to return again and again!",
     "    label: " + STYLE,
-    "    radio button: Compact  [" + STYLE + "]",
-    "    radio button: Full  [" + STYLE + "]",
+    # The question is their group's name (checked below), not said twice.
+    "    radio button: Compact",
+    "    radio button: Full",
     "    push button: Show in Browser",
     "    check box: I want to create a custom comparison shopper",
     "    label: Title for your Comparison Shopper ",
@@ -157,7 +167,8 @@ MAIN_WINDOW = [
     "    label: (Suggested Size: 180x180 pixels)",
     "    label: URL for your custom logo (Optional)",
     "    text: URL for your custom logo (Optional)",
-    "    panel: Have a high traffic site? Want to earn additional revenue?",
+    "    panel: Have a high traffic site? Want to earn additional revenue?  [" + PARTNERS_TEXT +
+    "]",
     "      label: Have a high traffic site? Want to earn additional revenue?",
     "      " + LABEL8,
     "  panel: Code to Place on Your Website",
@@ -216,6 +227,18 @@ def main():
         if not main_window:
             return
         compare("the main window", tree(main_window), MAIN_WINDOW)
+        # A reader names a radio button's group after its first label.
+        for radio in ("Compact", "Full"):
+            labels = [r.getTarget(0) for r in find(main_window, "radio button", radio)
+                      .getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+            if not labels or labels[0].name != STYLE:
+                fail("the %s button's group is %r, not the style question"
+                     % (radio, [label.name for label in labels]))
+        # The promotion's text is the panel's, not loose text a reader reads
+        # out each time it announces the page.
+        contact = find(main_window, "label", PARTNERS_TEXT)
+        if not contact or not contact.getRelationSet():
+            fail("the promotion's text is tied to nothing")
 
         find(main_window, "check box", "I want to create a custom comparison shopper") \
             .queryAction().doAction(0)

@@ -606,12 +606,18 @@ TEST_F(ScreenReaderTest, WindowsPanelsAndButtonsSayWhatTheyAre) {
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->accessibleRole, testsupport::AccessibleRole::Panel);
     EXPECT_EQ(panel->accessibleName, "Have a high traffic site? Want to earn additional revenue?");
+    // The question each style button answers is told with it: as its
+    // description, or as its label, which a reader says as the name of the
+    // buttons' group (where a reader says both, the question once is enough).
     for (const char* radio : {names::RadioShopCompact, names::RadioShopFull}) {
         const auto state = ui->Control(names::Window, radio);
         ASSERT_TRUE(state) << radio;
-        EXPECT_EQ(state->accessibleDescription,
-                  "Style of Comparsion Shopper (Click the Show in Browser button for details):")
-            << radio;
+        EXPECT_TRUE(state->accessibleDescription ==
+                        "Style of Comparsion Shopper (Click the Show in Browser button for "
+                        "details):" ||
+                    state->accessibleLabel == names::LabelStyle)
+            << radio << ": described as \"" << state->accessibleDescription << "\", labelled by \""
+            << state->accessibleLabel << "\"";
     }
     bool seen = false;
     ui->AnswerNextWindow([&](const std::string& dialog) {

@@ -82,7 +82,7 @@ ApplicationImpl::ApplicationImpl(int& argc, char** argv) {
     qtApplication_ = std::make_unique<QApplication>(argc, argv);
     // The program ends when its main window closes, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
-    InstallAccessibleRoles();
+    InstallAccessibility();
     helpKeys_ = std::make_unique<HelpKeyFilter>(*this);
     qtApplication_->installEventFilter(helpKeys_.get());
 }

@@ -402,8 +402,19 @@ private:
 
 } // namespace
 
+namespace {
+
+// Marked before anything of it can make Qt ask for its accessible object.
+QStackedWidget* NewPageStack(QWidget* parent) {
+    auto* stack = new QStackedWidget(parent);
+    SetAccessibleRole(stack, AccessibleRole::Layout);
+    return stack;
+}
+
+} // namespace
+
 PageControlImpl::PageControlImpl(const ControlDescription& description, QWidget* parent)
-    : QtControl(description, new QStackedWidget(parent)) {
+    : QtControl(description, NewPageStack(parent)) {
     Widget()->setFocusPolicy(Qt::NoFocus);
 }
 
@@ -420,7 +431,27 @@ void PageControlImpl::SetActivePage(TabSheet& page) {
     QWidget* widget = dynamic_cast<WidgetHolder&>(page).Widget();
     if (stack->indexOf(widget) < 0)
         throw std::invalid_argument(page.Name() + " is not a page of " + Name());
+    // The keyboard goes from the page hidden straight to the first stop of
+    // the page shown. Qt would first hand it on by Tab, as it does for any
+    // control hidden with the keyboard, to the next stop outside the page
+    // (Next, when the page changes by its access key): a screen reader
+    // announces that stop, and then the button greyed, before the new page.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* shown = stack->currentWidget();
+    const bool focusOnHidden = focus && shown && shown != widget && shown->isAncestorOf(focus);
+    if (focusOnHidden)
+        focus->clearFocus();
     stack->setCurrentWidget(widget);
+    if (!focusOnHidden)
+        return;
+    for (QWidget* next = widget->nextInFocusChain(); next && next != widget;
+         next = next->nextInFocusChain()) {
+        if (widget->isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void PageControlImpl::AddPage(TabSheet& page) {
@@ -462,9 +493,12 @@ std::unique_ptr<Control> BuildControl(FormImpl& form, const ControlDescription& 
     case ControlKind::CheckBox:
         control = std::make_unique<CheckControl<CheckBox>>(d, new QCheckBox(parent));
         break;
-    case ControlKind::RadioButton:
-        control = std::make_unique<CheckControl<RadioButton>>(d, new QRadioButton(parent));
+    case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(parent);
+        SetAccessibleRole(radio, AccessibleRole::RadioButton);
+        control = std::make_unique<CheckControl<RadioButton>>(d, radio);
         break;
+    }
     case ControlKind::Button:
         control = std::make_unique<ButtonControl>(form, d, new ButtonWidget(parent));
         break;

@@ -163,6 +163,20 @@ void FormWidget::setVisible(bool visible) {
     QWidget::setVisible(visible);
 }
 
+// The introduction is heard by the time the user leaves the window, or the
+// page it introduces.
+bool FormWidget::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate)
+        form_.Introduced();
+    return QWidget::event(event);
+}
+
+bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched != this)
+        form_.Introduced();
+    return QWidget::eventFilter(watched, event);
+}
+
 void FormWidget::closeEvent(QCloseEvent* event) {
     event->accept();
     form_.CloseRequested();
@@ -261,12 +275,36 @@ void FormImpl::Build(const FormDescription& description) {
 // which gives several boxes the same name; the description says which text
 // names each.
 void FormImpl::NameForScreenReaders(const FormDescription& description) {
+    QStringList introduction;
+    for (const std::string& name : description.introducedBy)
+        introduction << FromUtf8(dynamic_cast<TextControl&>(*byName_.at(name)).Text()).trimmed();
+    introduction_ = introduction.join(u' ');
+    // Readers differ in where they tell a description as a window opens:
+    // some with the window, others with the first group around the
+    // keyboard, the page the introducing labels stand in.
+    introduced_ = {widget_.get()};
+    if (!description.introducedBy.empty()) {
+        QWidget* page = WidgetOf(*byName_.at(description.introducedBy.front()))->parentWidget();
+        if (page && page != widget_.get()) {
+            introduced_.push_back(page);
+            page->installEventFilter(widget_.get());
+        }
+    }
     for (const ControlDescription& d : description.controls) {
         // CheckDescription made sure each names a control with a text.
         if (!d.describedBy.empty()) {
-            const auto& label = dynamic_cast<TextControl&>(*byName_.at(d.describedBy));
-            WidgetOf(*byName_.at(d.name))
-                ->setAccessibleDescription(QString::fromStdString(label.Text()).trimmed());
+            auto& label = dynamic_cast<TextControl&>(*byName_.at(d.describedBy));
+            QWidget* widget = WidgetOf(*byName_.at(d.name));
+            widget->setAccessibleDescription(QString::fromStdString(label.Text()).trimmed());
+            auto* qtLabel = qobject_cast<QLabel*>(WidgetOf(label));
+            if (d.kind == ControlKind::RadioButton) {
+                // The question the buttons answer names their group too.
+                SetGroupLabel(widget, WidgetOf(label));
+            } else if (qtLabel && !qtLabel->buddy() && !qtLabel->text().contains(u'&')) {
+                // A label tied to nothing is read out as loose text each time
+                // a reader announces a container around it.
+                qtLabel->setBuddy(widget);
+            }
         }
         if (d.labelledBy.empty())
             continue;
@@ -389,6 +427,13 @@ void FormImpl::AboutToShow() {
     if (!placed_) {
         Place();
         placed_ = true;
+        // Told as the window is first announced, and taken back once the
+        // user has left it or its page (Introduced): a reader announces the
+        // window and the page again on every return, and the user has heard
+        // it by then.
+        if (!introduction_.isEmpty())
+            for (QWidget* introduced : introduced_)
+                introduced->setAccessibleDescription(introduction_);
     }
     if (OnShow)
         Guarded(OnShow);
@@ -424,6 +469,14 @@ void FormImpl::CloseRequested() {
         SetModalResult(ModalResultCancel);
     if (application_.MainForm() == this)
         application_.MainFormClosed();
+}
+
+void FormImpl::Introduced() {
+    if (introduction_.isEmpty())
+        return;
+    introduction_.clear();
+    for (QWidget* introduced : introduced_)
+        introduced->setAccessibleDescription(QString());
 }
 
 void FormImpl::Hidden() {

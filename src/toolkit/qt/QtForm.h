@@ -26,6 +26,8 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -68,6 +70,7 @@ public:
     void AboutToShow();
     void CloseRequested();
     void Hidden();
+    void Introduced(); // the user has left the window or the introduced page
 
 private:
     void Build(const FormDescription& description);
@@ -85,6 +88,8 @@ private:
     int left_;
     int top_;
     bool placed_ = false;
+    QString introduction_;             // told until the window is first left
+    std::vector<QWidget*> introduced_; // the window and the page it tells of
     int modalResult_ = 0;
     QEventLoop* modalLoop_ = nullptr; // the running ShowModal's loop
     std::vector<std::unique_ptr<Control>> controls_;
