@@ -116,7 +116,10 @@ class Listener:
 
     # What Orca says after the keys, once it has been quiet a while: it
     # speaks within 0.2 to 1.5 s of a key here, slower on a loaded machine.
-    def after(self, keys, quiet=2.0, longest=15.0):
+    # Until what is expected has been said (or the longest wait is over) a
+    # quiet spell does not end the step: on a machine busy enough to make
+    # Orca late, its words would otherwise count for the next step.
+    def after(self, keys, expected=None, quiet=2.0, longest=15.0):
         for key in keys:
             if key.startswith("type:"):
                 argv = ["xdotool", "type", "--delay", "60", key[5:]]
@@ -124,17 +127,32 @@ class Listener:
                 argv = ["xdotool", "key", key]
             subprocess.run(argv, env=self.session.env, check=True)
             time.sleep(0.3)
-        start = last_change = time.monotonic()
-        count = len(utterances(self.session.log_text()))
-        while time.monotonic() - last_change < quiet and time.monotonic() - start < longest:
-            time.sleep(0.1)
-            now = len(utterances(self.session.log_text()))
-            if now != count:
-                count, last_change = now, time.monotonic()
-        said = utterances(self.session.log_text())
-        new, self.heard = said[self.heard:], len(said)
         ignored = echoes(keys)
-        return [u for u in new if u and normalised(u) not in ignored]
+
+        def new_words():
+            said = utterances(self.session.log_text())
+            return said, [u for u in said[self.heard:] if u and normalised(u) not in ignored]
+
+        start = last_change = time.monotonic()
+        count = len(new_words()[0])
+        while time.monotonic() - start < longest:
+            time.sleep(0.1)
+            said, new = new_words()
+            if len(said) != count:
+                count, last_change = len(said), time.monotonic()
+            if time.monotonic() - last_change >= quiet and (
+                    expected is None or same_words(new, expected)):
+                break
+        said, new = new_words()
+        self.heard = len(said)
+        return new
+
+
+# Where one Orca says in one utterance what the other says in two, the
+# words are the same.
+def same_words(said, expected):
+    return (" ".join(normalised(u) for u in said) ==
+            " ".join(normalised(u) for u in expected))
 
 
 def main():
@@ -163,12 +181,10 @@ def main():
                                    stderr=subprocess.STDOUT, start_new_session=True)
         session.processes.append(program)
         for step in steps:
-            said = listener.after(step["keys"], longest=25.0 if not step["keys"] else 15.0)
+            said = listener.after(step["keys"], expected=None if PRINT else step["said"],
+                                  longest=25.0 if not step["keys"] else 15.0)
             heard.append((step, said))
-            # Where one Orca says in one utterance what the other says in
-            # two, the words are the same.
-            if not PRINT and (" ".join(normalised(u) for u in said) !=
-                              " ".join(normalised(u) for u in step["said"])):
+            if not PRINT and not same_words(said, step["said"]):
                 failures.append(step["title"])
                 print("FAIL: %s (keys %s)\n  heard:\n    %s\n  expected:\n    %s"
                       % (step["title"], " ".join(step["keys"]) or "none",
