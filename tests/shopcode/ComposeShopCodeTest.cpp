@@ -6,12 +6,16 @@
 #include "support/RecordingAdFolderFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 using shopcode::ComposeShopCode;
 using shopcode::HomeUrlTooShort;
@@ -207,10 +211,33 @@ const Case Cases[] = {
      "Gleanix"},
 };
 
+// A row is reported by what it is, not by its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.what;
+}
+
+// A row's name in the report is its description in the letters and digits a
+// test's name may hold: "initial home page box" is InitialHomePageBox.
+std::string RowName(std::string_view what) {
+    std::string name;
+    bool wordStarts = true;
+    for (const char c : what) {
+        const auto letter = static_cast<unsigned char>(c);
+        if (!std::isalnum(letter)) {
+            wordStarts = true;
+            continue;
+        }
+        name += static_cast<char>(wordStarts ? std::toupper(letter) : letter);
+        wordStarts = false;
+    }
+    return name;
+}
+
 class ComposeCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ComposeCases, FillsTheThreeFieldsOrRefuses) {
     const Case& c = GetParam();
+    SCOPED_TRACE(c.what);
     RecordingFiles files;
     const auto result = ComposeShopCode(c.entries, "/opt/pricory/", InstallAdFolder, files);
     if (c.tooShort) {
@@ -233,7 +260,7 @@ TEST_P(ComposeCases, FillsTheThreeFieldsOrRefuses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, ComposeCases, ::testing::ValuesIn(Cases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return RowName(info.param.what); });
 
 TEST(ComposeShopCode, CountsCharactersNotBytes) {
     const struct {
