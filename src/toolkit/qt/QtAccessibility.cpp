@@ -1,5 +1,7 @@
 #include "toolkit/qt/QtAccessibility.h"
 
+#include "toolkit/qt/QtForm.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QRadioButton>
@@ -29,17 +31,6 @@ QAccessible::Role QtRole(AccessibleRole role) {
     return QAccessible::Client;
 }
 
-// A caption's "&" marks its access key and is not said; "&&" is one "&".
-QString SpokenCaption(const QString& caption) {
-    QString spoken;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size())
-            ++i;
-        spoken += caption[i];
-    }
-    return spoken;
-}
-
 QWidget* GroupLabelOf(const QWidget* widget) {
     return qobject_cast<QWidget*>(widget->property(GroupLabelProperty).value<QObject*>());
 }
@@ -57,7 +48,7 @@ public:
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         // Qt's widget would take the group box's title for a name.
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return SpokenCaption(Button()->text());
+            return CaptionAsShown(Button()->text());
         // The question is said as the group's name, before the button's;
         // as its description too, a reader would say it twice.
         if (t == QAccessible::Description && GroupLabelOf(Button()))

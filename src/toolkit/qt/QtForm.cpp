@@ -63,17 +63,6 @@ QFont FormFont(const FormDescription& description) {
     return font;
 }
 
-// A caption's "&" marks its access key and is not drawn; "&&" is one "&".
-QString ShownCaption(const QString& caption) {
-    QString shown;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size())
-            ++i;
-        shown += caption[i];
-    }
-    return shown;
-}
-
 // Room a push button's face keeps on either side of its caption, and a group
 // box before and after its caption, in designed pixels.
 constexpr int ButtonMargin = 3;
@@ -92,12 +81,12 @@ public:
         if (auto* label = qobject_cast<QLabel*>(w))
             return {label->sizeHint().width(), line};
         if (auto* box = qobject_cast<QGroupBox*>(w))
-            return {metrics.horizontalAdvance(ShownCaption(box->title())) + 2 * CaptionMargin, 0};
+            return {metrics.horizontalAdvance(CaptionAsShown(box->title())) + 2 * CaptionMargin, 0};
         auto* button = qobject_cast<QAbstractButton*>(w);
         if (!button)
             return {};
         if (d.kind == ControlKind::Button)
-            return {metrics.horizontalAdvance(ShownCaption(button->text())) + 2 * ButtonMargin,
+            return {metrics.horizontalAdvance(CaptionAsShown(button->text())) + 2 * ButtonMargin,
                     line};
         // A check box's or radio button's mark and the gap after it, where
         // the style starts its text.
@@ -108,7 +97,7 @@ public:
                                                 ? QStyle::SE_CheckBoxContents
                                                 : QStyle::SE_RadioButtonContents;
         const int textStart = button->style()->subElementRect(contents, &option, button).left();
-        return {textStart + metrics.horizontalAdvance(ShownCaption(button->text())), line};
+        return {textStart + metrics.horizontalAdvance(CaptionAsShown(button->text())), line};
     }
 
     int WrappedHeight(const ControlDescription& d, int width) override {
@@ -490,6 +479,16 @@ QWidget* WidgetOf(Form& form) {
 
 QWidget* WidgetOf(Control& control) {
     return dynamic_cast<WidgetHolder&>(control).Widget();
+}
+
+QString CaptionAsShown(const QString& caption) {
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
 }
 
 } // namespace toolkit::qt

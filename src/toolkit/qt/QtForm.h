@@ -18,6 +18,10 @@ namespace toolkit::qt {
 class ApplicationImpl;
 class FormImpl;
 
+// A caption as it is drawn and said: its "&" marks the access key and is
+// neither, "&&" is one "&".
+QString CaptionAsShown(const QString& caption);
+
 // The top-level widget of a form: it tells its form when it is about to be
 // shown, asked to close, or hidden.
 class FormWidget final : public QWidget {
